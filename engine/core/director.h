@@ -1,0 +1,116 @@
+// The director runs one scene at a time, steps the clock in fixed frames and owns the engine's
+// services. There is one director per process; tests build a fresh one with Director::reset().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class ActionManager;
+class Audio;
+class Host;
+class Random;
+class Renderer;
+class Store;
+class TouchDispatcher;
+struct Touch;
+
+class Director {
+public:
+    static Director& get();
+    // Drops the running scene and every service and starts over (tests, shutdown).
+    static void reset();
+
+    ~Director();
+
+    // --- window -------------------------------------------------------------------------------
+    // The window size in pixels; the content scale factor is always 1.
+    Size windowSize() const { return windowSize_; }
+    void setWindowSize(Size pixels);
+
+    // --- scenes -------------------------------------------------------------------------------
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Takes effect at the start of the next frame: the old scene exits and is destroyed after
+    // the frame that asked for it, the new one enters.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    Scene* runningScene() const { return running_.get(); }
+    // Called with the trace name whenever a scene starts to run (for a transition: when the
+    // new scene enters).
+    void setSceneObserver(std::function<void(const std::string& name)> fn) { sceneObserver_ = std::move(fn); }
+
+    // --- clock --------------------------------------------------------------------------------
+    // One frame: pending scene change, queued input, actions, timers. Nothing happens while
+    // paused except the scene change and input.
+    void step(Micros dt = kFrame);
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    Micros time() const { return time_; }  // virtual time stepped so far, paused time excluded
+
+    // --- drawing ------------------------------------------------------------------------------
+    void draw(Renderer& renderer);
+    // True when something visible changed since the last draw or an action is running: a frame
+    // that would look like the last one need not be drawn.
+    bool needsRedraw() const;
+    void markDirty() { dirty_ = true; }
+    // Time until the next timer fires (-1: none), for an idle loop that sleeps.
+    Micros nextTimerDue() const;
+
+    // --- input --------------------------------------------------------------------------------
+    // Window pixels, origin bottom-left. Delivered at the next step; ignored during transitions.
+    void touchBegan(int id, Vec2 windowPoint);
+    void touchMoved(int id, Vec2 windowPoint);
+    void touchEnded(int id, Vec2 windowPoint);
+    void touchCancelled(int id);
+    void backKey();
+    void setTouchBlocked(bool blocked);  // transitions block touches while they slide
+
+    // --- services -----------------------------------------------------------------------------
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actions();
+    TouchDispatcher& touches();
+    Audio& audio();
+    Store& store();
+    Random& random();
+    Host& host();
+    void setAudio(std::unique_ptr<Audio> audio);
+    void setStore(std::unique_ptr<Store> store);
+    void setRandom(std::unique_ptr<Random> random);
+    void setHost(std::unique_ptr<Host> host);
+
+    // Nodes removed during a frame are kept here until the frame ends.
+    void retire(std::unique_ptr<Node> node);
+
+private:
+    Director();
+    void applyPendingScene();
+    void setRunning(std::unique_ptr<Scene> scene);
+
+    Size windowSize_{1280, 720};
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> pending_;
+    bool hasPending_ = false;
+    std::vector<std::unique_ptr<Node>> retired_;
+    std::function<void(const std::string&)> sceneObserver_;
+    Scheduler scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Host> host_;
+    Micros time_ = 0;
+    bool paused_ = false;
+    bool dirty_ = true;
+};
+
+// Short forms used all over the game.
+inline Director& director() { return Director::get(); }
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The drawing interface nodes talk to, with an SDL2 backend and a null backend for headless runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace engine {
+
+// Straight (not premultiplied) RGBA pixels, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A texture as the renderer holds it. The image is kept so textures can be re-created when the
+// drawing surface is lost (Android) and so the software screenshot can draw them.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+protected:
+    int width_ = 0;
+    int height_ = 0;
+};
+
+struct Vertex {
+    Vec2 position;      // window pixels, origin bottom-left
+    float u = 0, v = 0; // texture coordinates 0..1, v from the top
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+enum class Blend { Normal, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    virtual void beginFrame(Size window) = 0;
+    // Consecutive triangles with the same texture and blend are batched into one submission.
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) = 0;
+    virtual void endFrame() = 0;
+    // Frames actually drawn (for the idle benchmark and tests).
+    virtual std::uint64_t framesDrawn() const = 0;
+};
+
+// Renders nothing; counts frames.
+class NullRenderer : public Renderer {
+public:
+    std::shared_ptr<Texture> createTexture(const Image& image) override;
+    void beginFrame(Size) override {}
+    void drawTriangles(const Texture*, const Vertex*, int, Blend) override {}
+    void endFrame() override { ++frames_; }
+    std::uint64_t framesDrawn() const override { return frames_; }
+
+private:
+    std::uint64_t frames_ = 0;
+};
+
+// Loads a PNG (through SDL_image) into straight RGBA; false and a log line on failure.
+bool loadImage(const std::string& path, Image& out);
+bool savePng(const std::string& path, const Image& image);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Textures by file name and sprite frames by name from the loaded atlases. The renderer that
+// creates textures is set once by the host; the null renderer is used until then.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/types.h"
+#include "engine/gfx/renderer.h"
+
+namespace engine {
+
+// A picture inside an atlas page. The content size is the original (untrimmed) size, so an
+// outline and its fill stay aligned and positions mean centres.
+struct SpriteFrame {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    Rect rect;          // trimmed rectangle in the page, pixels, origin top-left of the page
+    Size originalSize;  // content size of a sprite showing this frame
+    Vec2 offset;        // top-left of the trimmed rect inside the original, from its top-left
+};
+
+class Textures {
+public:
+    static Textures& get();
+    static void reset();
+
+    void setRenderer(Renderer* renderer);  // not owned; textures are re-created on change
+    Renderer& renderer();
+
+    // An image file from the asset folder "images/" (cached by name); null and one log line if
+    // the file is missing or unreadable.
+    std::shared_ptr<Texture> image(const std::string& name);
+    // The pixels behind a cached texture (for re-creating it on another renderer).
+    const Image* pixels(const Texture* texture) const;
+
+    // Loads an atlas ("Graphics.plist") from the asset folder "atlases/"; its frames join the
+    // frame cache. Loading the same atlas twice does nothing. False and a log line on failure.
+    bool addAtlas(const std::string& plistName);
+    // A frame by name across all loaded atlases; null and one log line if unknown.
+    const SpriteFrame* frame(const std::string& name);
+
+    // Textures not drawn from a file (labels, particles): registered so they survive a renderer change.
+    std::shared_ptr<Texture> fromImage(const Image& image);
+
+private:
+    Textures();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
