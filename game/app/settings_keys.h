@@ -1,0 +1,20 @@
+// The keys of the stored settings, one place for every screen that reads or writes them.
+#pragma once
+
+#include <string>
+
+namespace keys {
+inline constexpr const char* setup = "setup_7";
+inline constexpr const char* optionsSound = "options_sound";
+inline constexpr const char* english = "EN";
+inline constexpr const char* forcedLanguage = "forced_language";
+inline constexpr const char* lastLanguage = "last_language";
+inline constexpr const char* languageMainMenu = "language_main_menu";
+inline constexpr const char* whichCrayon = "whichCrayon";
+inline constexpr const char* nbRightQuestionsInRow = "nbRightQuestionsInRow";
+inline constexpr const char* lastQuestionNumber = "lastQuestionNumber";
+inline constexpr const char* didPlaySecondSong = "didPlaySecondSong";
+inline constexpr const char* reviewDone = "reviewDone";
+// "options_1" ... "options_18": activity n takes part in the rotation.
+inline std::string options(int n) { return "options_" + std::to_string(n); }
+}  // namespace keys
