@@ -52,6 +52,9 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
     Micros time() const { return time_; }  // virtual time stepped so far, paused time excluded
+    // Asks the host to end the application after the current frame (the main menu's back key).
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
 
     // --- drawing ------------------------------------------------------------------------------
     void draw(Renderer& renderer);
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Host> host_;
     Micros time_ = 0;
     bool paused_ = false;
+    bool ended_ = false;
     bool dirty_ = true;
 };
 
