@@ -1,0 +1,89 @@
+// Activity: the shared pieces of every activity's screen and its end.
+#include "game/frame/activity.h"
+
+#include "engine/core/director.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+#include "game/frame/question.h"
+#include "game/frame/scale_button.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+bool english() { return director().store().getBool(keys::english); }
+}  // namespace
+
+void shrinkToWidth(Label& label, float maxWidth) {
+    while (label.contentSize().width * label.scale() > maxWidth && label.scale() > 0.01f) {
+        label.setScale(label.scale() - 0.01f);
+    }
+}
+
+Question* Activity::container() const { return dynamic_cast<Question*>(parent()); }
+
+GameLayer* Activity::screen() const {
+    Question* q = container();
+    return q ? q->screen() : nullptr;
+}
+
+Vec2 Activity::screenOffset() const {
+    GameLayer* game = screen();
+    if (!game) return {0, 0};
+    return {game->position().x / game->scale(), game->position().y / game->scale()};
+}
+
+std::string Activity::bannerText(const BannerText& banner) {
+    if (english()) return banner.english;
+    std::string text = Utilities::localizedString(banner.key);
+    if (!banner.replacement.empty()) text = Utilities::replaceStringWithStringFromString("XXXX", banner.replacement, text);
+    return text;
+}
+
+Label* Activity::addBanner(const std::string& text, bool shrink) {
+    auto label = Label::create(text, Utilities::localFont(), 40);
+    label->setColor({255, 255, 255});
+    label->setPosition(512, screenOffset().y + 640 - 43);
+    if (shrink) shrinkToWidth(*label, 870);
+    return add(std::move(label));
+}
+
+Label* Activity::addBanner(const BannerText& banner) { return addBanner(bannerText(banner), !english()); }
+
+ScaleButton* Activity::addSpeakerButton() {
+    auto button =
+        ScaleButton::itemWithFiles("bt_Speaker.png", "bt_Speaker.png", [this](MenuItem*) { askQuestion(); });
+    button->setScale(0.7f);
+    const Vec2 o = screenOffset();
+    button->setPosition(o.x + 981, o.y + 640 - 43);
+    auto menu = Menu::create();
+    auto* raw = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
+    menu->setPosition(0, 0);
+    add(std::move(menu));
+    return raw;
+}
+
+void Activity::speak(const QuestionVoice& voice) {
+    Question* q = container();
+    if (!q) return;
+    if (english()) {
+        q->playSound(voice.question, voice.englishDelay, voice.word);
+        return;
+    }
+    const std::string& code = Utilities::languageString();
+    for (const LanguageDelay& d : voice.delays) {
+        if (d.code == code) {
+            q->playSound(Utilities::localizedSound(voice.question), d.seconds, Utilities::localizedSound(voice.word));
+            return;
+        }
+    }
+}
+
+void Activity::gameDone() {
+    GameLayer* game = screen();
+    Question* q = container();
+    if (!game || !q) return;
+    game->schedule("nextQuestion", [game](float dt) { game->nextQuestion(dt); }, 3.5f);
+    q->finalAnswer(1);
+}

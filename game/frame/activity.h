@@ -1,0 +1,67 @@
+// What every activity shares: its container and activity screen, the question banner with its
+// shrink rule, the speaker button that asks again, the spoken question and the end of a question.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/gfx/label.h"
+#include "engine/input/menu.h"
+
+class GameLayer;
+class Question;
+class ScaleButton;
+
+// The delay between the question and its asked word, for one language.
+struct LanguageDelay {
+    std::string_view code;
+    float seconds;
+};
+
+// The spoken question: `question` at once and `word` after a delay. English plays both names as
+// they are after englishDelay; every other language plays their localised variants after its
+// own delay, and a language missing from the table plays nothing.
+struct QuestionVoice {
+    std::string question;
+    std::string word;
+    float englishDelay = 0;
+    std::vector<LanguageDelay> delays;
+};
+
+// The banner: the English text, or the text-table entry of key with its first "XXXX" replaced
+// by `replacement` (when there is one).
+struct BannerText {
+    std::string english;
+    std::string key;
+    std::string replacement;
+};
+
+class Activity : public engine::Layer {
+public:
+    // Speaks the question; also the speaker button's callback.
+    virtual void askQuestion() = 0;
+    // All needed right answers are given: the next screen in 3.5 s, and the celebration.
+    virtual void gameDone();
+
+    Question* container() const;
+    GameLayer* screen() const;
+
+protected:
+    // The text the banner shows in the current language.
+    static std::string bannerText(const BannerText& banner);
+    // Adds the banner label centred under the pink bar; a text from the table is shrunk until it
+    // fits 870 units, an English one keeps its size.
+    engine::Label* addBanner(const std::string& text, bool shrink);
+    engine::Label* addBanner(const BannerText& banner);
+    // Adds the speaker button in the top right corner.
+    ScaleButton* addSpeakerButton();
+    // Speaks voice through the container.
+    void speak(const QuestionVoice& voice);
+    // The activity screen's position divided by its scale: where the window's edges are.
+    engine::Vec2 screenOffset() const;
+};
+
+// Lowers a label's scale by 0.01 until its width times its scale is at most maxWidth.
+void shrinkToWidth(engine::Label& label, float maxWidth);

@@ -1,0 +1,200 @@
+// GameLayer: a fresh screen is built for every question. Its entry draws the activity; its next
+// call of nextQuestion (3.5 s after the question is done) counts the question and replaces it.
+#include "game/frame/game_layer.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/transition.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/question.h"
+#include "game/frame/scale_button.h"
+#include "game/menus/main_menu.h"
+#include "game/rewards/stamps.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+Store& store() { return director().store(); }
+
+std::string crayonFrame(int i) { return Utilities::append("cp_", i + 1, ".png"); }
+
+int drawActivity() { return static_cast<int>(random32() % Question::kActivities + 1); }
+
+}  // namespace
+
+std::unique_ptr<Scene> GameLayer::scene() {
+    auto scene = Scene::create();
+    auto layer = create();
+    Utilities::placeInnerLayer(*layer);
+    log("NEW POS : %f, %f", layer->position().x, layer->position().y);
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<GameLayer> GameLayer::create() { return std::make_unique<GameLayer>(); }
+
+void GameLayer::onEnter() {
+    Layer::onEnter();
+    setBackKeyEnabled(true);
+    if (store().getBool(keys::optionsSound)) director().audio().setMusicVolume(0.2f);
+    question_ = nullptr;
+
+    auto* background = add(Sprite::createWithFile("bg.png"), 0);
+    background->setScale(1.15f);
+    background->setPosition(512, 320);
+
+    crayonColours_ = {Color3{0, 124, 255}, Color3{98, 214, 0}, Color3{255, 192, 0}, Color3{230, 0, 0}};
+    addCrayonsToScene();
+    nextQuestion(0);
+
+    const Vec2 o = position();
+    const float s = scale();
+    boy_ = add(Sprite::createWithFrame("boy1.png"), 2);
+    boy_->setPosition(934 + o.x / s, 110 - o.y / s);
+    boyBlink_ = boy_->add(Sprite::createWithFrame("blink.png"));
+    boyBlink_->setPosition(90, 178);
+    boyBlink_->setVisible(false);
+
+    girl_ = add(Sprite::createWithFrame("girl1.png"), 2);
+    girl_->setPosition(94 - o.x / s, 110 - o.y / s);
+    girlBlink_ = girl_->add(Sprite::createWithFrame("blink.png"));
+    girlBlink_->setPosition(90, 178);
+    girlBlink_->setVisible(false);
+
+    // The bar's offsets are window pixels, not design units, so it hugs the window's top edge.
+    auto* bar = add(Sprite::createWithFile("pinkbar.png"), 0);
+    bar->setPosition(512 - o.x, 640 + o.y - bar->contentSize().height / 2);
+    bar->setScaleX(2);
+
+    auto backButton = ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });
+    backButton->setPosition(43 - o.x / s, 640 + o.y / s - 43);
+    backButton->setScale(0.7f);
+    auto menu = Menu::create();
+    menu->addItem(std::move(backButton));
+    menu->setPosition(0, 0);
+    add(std::move(menu), 0);
+
+    schedule("blink", [this](float dt) { blink(dt); }, 0.4f);
+}
+
+void GameLayer::addCrayonsToScene() {
+    const float xs[4] = {380, 468, 556, 644};
+    const int active = getActiveColorNumber();
+    auto menu = Menu::create();
+    for (int i = 0; i < 4; ++i) {
+        auto crayon = MenuItem::create(Sprite::createWithFrame(crayonFrame(i)), Sprite::createWithFrame(crayonFrame(i)),
+                                       [this](MenuItem* c) { btnCrayon(c); });
+        crayon->setPosition(xs[i], i == active ? 62 : -8);
+        menu->addItem(std::move(crayon));
+    }
+    menu->setPosition(0, 0);
+    crayonMenu_ = add(std::move(menu), 255);
+}
+
+Color3 GameLayer::getActiveColor() const {
+    const int n = getActiveColorNumber();
+    return crayonColours_[n >= 0 && n < 4 ? n : 0];
+}
+
+int GameLayer::getActiveColorNumber() const { return store().getInt(keys::whichCrayon); }
+
+std::vector<Sprite*> GameLayer::getKids() const {
+    if (!boy_ || !girl_) return {};
+    return {boy_, girl_};
+}
+
+int GameLayer::nbOpenedActivities() {
+    int n = 0;
+    for (int i = 1; i <= Question::kActivities; ++i) n += canPlay(i) ? 1 : 0;
+    return n;
+}
+
+bool GameLayer::canPlay(int n) { return Question::hasActivity(n) && store().getBool(keys::options(n)); }
+
+void GameLayer::btnCrayon(MenuItem* sender) {
+    director().audio().playEffect("changepencil.mp3");
+    const auto crayons = crayonMenu_->items();
+    for (std::size_t i = 0; i < crayons.size(); ++i) {
+        if (crayons[i] == sender) store().setInt(keys::whichCrayon, static_cast<int>(i));
+    }
+    store().flush();
+    for (MenuItem* crayon : crayons) crayon->setPosition(crayon->position().x, -8);
+    sender->setPosition(sender->position().x, 70);
+}
+
+void GameLayer::blink(float) {
+    unschedule("blink");
+    boyBlink_->setVisible(true);
+    girlBlink_->setVisible(true);
+    schedule("blink", [this](float dt) { blink(dt); }, static_cast<float>(2 + random32() % 3));
+    schedule("deblink", [this](float dt) { deblink(dt); }, 0.1f);
+}
+
+void GameLayer::deblink(float) {
+    unschedule("deblink");
+    boyBlink_->setVisible(false);
+    girlBlink_->setVisible(false);
+}
+
+void GameLayer::back(MenuItem*) {
+    director().audio().playEffect("button.wav");
+    director().replaceScene(MainMenu::scene());
+}
+
+int GameLayer::chooseActivity(int last) {
+    int r = drawActivity();
+    const int opened = nbOpenedActivities();
+    if (opened == 1) {
+        for (int n = 1; n <= Question::kActivities; ++n) {
+            if (canPlay(n)) r = n;
+        }
+        return r;
+    }
+    if (opened == 0) {
+        // A store with every activity off (edited by hand or damaged) would never find one: play
+        // among all the activities that exist instead, and leave the store as it is.
+        warn("no activity is switched on; playing all of them");
+        int built = 0;
+        for (int n = 1; n <= Question::kActivities; ++n) {
+            if (Question::hasActivity(n)) {
+                ++built;
+                r = n;
+            }
+        }
+        if (built <= 1) return r;
+        while (r == last || !Question::hasActivity(r)) r = drawActivity();
+        return r;
+    }
+    while (r == last || !canPlay(r)) r = drawActivity();
+    return r;
+}
+
+void GameLayer::nextQuestion(float) {
+    unschedule("nextQuestion");
+    int n = store().getInt(keys::nbRightQuestionsInRow);
+    const int last = store().getInt(keys::lastQuestionNumber);
+
+    if (question_) {
+        n = n + 1;
+        if (n == 3) {
+            n = 0;
+            director().replaceScene(Stamps::scene());
+        } else {
+            director().replaceScene(slideInFromTop(0.5f, GameLayer::scene()));
+        }
+        store().setInt(keys::nbRightQuestionsInRow, n);
+        return;
+    }
+
+    store().setInt(keys::nbRightQuestionsInRow, n);
+    director().audio().playEffect("page.mp3");
+    const int r = chooseActivity(last);
+    auto question = Question::questionWithNumber(r);
+    store().setInt(keys::lastQuestionNumber, r);
+    question_ = add(std::move(question), 100, 100);
+}

@@ -1,0 +1,53 @@
+// The activity screen: background, the two children who react and blink, four crayons, the pink
+// bar and the back button. It picks the next activity among those switched on, hosts its
+// question container and, after three finished questions in a row, opens the stamp board.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/gfx/sprite.h"
+#include "engine/input/menu.h"
+
+class Question;
+
+class GameLayer : public engine::Layer {
+public:
+    static std::unique_ptr<engine::Scene> scene();
+    static std::unique_ptr<GameLayer> create();
+    std::string typeName() const override { return "GameLayer"; }
+
+    void onEnter() override;
+    void onBackKey() override {}  // the back key does nothing on this screen
+
+    engine::Color3 getActiveColor() const;
+    int getActiveColorNumber() const;
+    std::vector<engine::Sprite*> getKids() const;
+
+    // Activities still to be built count as switched off.
+    static int nbOpenedActivities();
+    static bool canPlay(int n);
+
+    void nextQuestion(float dt);
+    void back(engine::MenuItem* sender);
+    void btnCrayon(engine::MenuItem* sender);
+    void blink(float dt);
+    void deblink(float dt);
+
+    Question* question() const { return question_; }
+    engine::Menu* crayonMenu() const { return crayonMenu_; }
+
+private:
+    void addCrayonsToScene();
+    static int chooseActivity(int last);
+
+    engine::Menu* crayonMenu_ = nullptr;
+    Question* question_ = nullptr;
+    std::array<engine::Color3, 4> crayonColours_{};
+    engine::Sprite* boy_ = nullptr;
+    engine::Sprite* girl_ = nullptr;
+    engine::Sprite* boyBlink_ = nullptr;
+    engine::Sprite* girlBlink_ = nullptr;
+};

@@ -1,0 +1,65 @@
+// The pick-one frame: pictures in slots, one (or more) of them right. An activity describes its
+// question as content (slots, frames, scale, right flags, item sounds, banner, spoken question,
+// kind of wrong-answer feedback); the frame builds the screen, asks the question and answers
+// the taps: a right tap paints the hidden fill in the crayon's colour with stars and praise, a
+// wrong one frowns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/frame/activity.h"
+
+class ItemChoice;
+
+// One answer picture: its outline frame and the white fill frame drawn under it.
+struct PickOneItem {
+    engine::Vec2 point;
+    std::string frame;
+    std::string fillFrame;
+    bool correct = false;
+    std::string sound;  // empty: the item says nothing
+};
+
+enum class WrongTap {
+    SayItThenFrown,  // the item's sound at once, the frown 0.7 s later unless the question ends
+    FrownAtOnce,     // no item sound, the frown at once
+};
+
+struct PickOneContent {
+    std::vector<PickOneItem> items;
+    float itemScale = 1;
+    int needed = 1;
+    BannerText banner;
+    QuestionVoice voice;
+    WrongTap wrongTap = WrongTap::SayItThenFrown;
+    bool askBeforeItems = false;  // the question is spoken before the pictures are built
+};
+
+class PickOneActivity : public Activity {
+public:
+    void onEnter() override;
+    void askQuestion() override;
+    virtual void answer(ItemChoice* sender);
+
+    int neededRightTaps() const { return needed_; }
+    int rightTaps() const { return rightTaps_; }
+    const std::vector<ItemChoice*>& items() const { return items_; }
+    engine::Label* banner() const { return banner_; }
+
+protected:
+    // Draws this question's content; called once as the activity enters the stage.
+    virtual PickOneContent chooseContent() = 0;
+    // The banner text; activities with their own rule (or a log line) override it.
+    virtual std::string bannerString(const BannerText& banner) { return bannerText(banner); }
+
+    PickOneContent content_;
+
+private:
+    void buildItems();
+
+    int needed_ = 1;
+    int rightTaps_ = 0;
+    std::vector<ItemChoice*> items_;
+    engine::Label* banner_ = nullptr;
+};

@@ -1,0 +1,52 @@
+// The container of one question: it creates the activity of its number when it enters the stage
+// and gives every activity the same feedback (stars, the delayed word, praise, the frown, the
+// celebration) and the children's pictures on the activity screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/node.h"
+
+class GameLayer;
+
+class Question : public engine::Layer {
+public:
+    static std::unique_ptr<Question> questionWithNumber(int n);
+    static std::unique_ptr<Question> create();
+    std::string typeName() const override { return "Question"; }
+    void describe(engine::Fields& fields) const override;
+
+    // The one table of activities by number: the activity layer for n, or null when activity n
+    // is not built (yet) or n is outside 1 to 18.
+    static std::unique_ptr<engine::Layer> createActivity(int n);
+    static bool hasActivity(int n);
+    static constexpr int kActivities = 18;
+
+    void onEnter() override;
+
+    // What activities call on their parent. dt is ignored; activities pass 1.
+    void particle(const engine::Node* item);
+    // `now` plays at once and `later` once after delay seconds; an empty name is no sound. A
+    // second call before the first `later` has played replaces the word but keeps the timer.
+    void playSound(const std::string& now, float delay, const std::string& later);
+    void rightAnswer(float dt);
+    void wrongAnswerLag(float dt);
+    void wrongAnswer(float dt);
+    void finalAnswer(float dt);
+
+    int number() const { return number_; }
+    bool isFinished() const { return finished_; }
+    GameLayer* screen() const;
+
+private:
+    void rightAnswerLag(float dt);
+    void resetKids(float dt);
+    void finalAnswerLag(float dt);
+    void playScheduledSound(float dt);
+    void setKids(const char* boyFrame, const char* girlFrame);
+
+    int number_ = 0;
+    bool finished_ = false;
+    std::string scheduledSound_;
+};

@@ -1,0 +1,163 @@
+// Stamps: the layer stays at the window origin; the board and background are placed in window
+// units, the magic stamp and the printed stamps in design units on the inner layer.
+#include "game/rewards/stamps.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/input/touch.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/activity.h"
+#include "game/frame/game_layer.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kMagicStampZ = 255;
+}
+
+std::vector<std::unique_ptr<Stamp>>& Stamps::placedStamps() {
+    static std::vector<std::unique_ptr<Stamp>> stamps;
+    return stamps;
+}
+
+std::unique_ptr<Scene> Stamps::scene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<Stamps> Stamps::create() {
+    auto layer = std::make_unique<Stamps>();
+    layer->init();
+    return layer;
+}
+
+void Stamps::init() {
+    const Size window = director().windowSize();
+    const Vec2 centre{window.width / 2, window.height / 2};
+
+    auto* background = add(Sprite::createWithFile("bg.png"), 0);
+    background->setPosition(centre);
+    background->setScale(1.15f);
+
+    auto inner = Layer::create();
+    Utilities::placeInnerLayer(*inner);
+    inner_ = add(std::move(inner), 5);
+
+    board_ = add(Sprite::createWithFile("board.png"), 0);
+    board_->setPosition(centre);
+    board_->setScale(1.15f);
+
+    magicStamp_ = inner_->add(Sprite::createWithFrame("stamp_1.png"), kMagicStampZ);
+    magicStamp_->setPosition(kCorner);
+    pulse();
+
+    for (const auto& record : placedStamps()) {
+        auto* printed = inner_->add(Sprite::createWithFrame(Utilities::append("st", record->getStamp(), ".png")), 15);
+        printed->setPosition(record->getPoint());
+        printed->setScale(0.75f);
+    }
+
+    director().audio().playEffect(Utilities::localizedSound("stamp.mp3"));
+    setTouchEnabled(true, 0, true);
+
+    const bool english = director().store().getBool(keys::english);
+    auto title = Label::create(english ? "Give yourself a magic stamp!" : Utilities::localizedString("give_yourself"),
+                               "GROBOLDpro.ttf", 32);
+    title->setColor({204, 0, 153});
+    title->setPosition(board_->contentSize().width / 2, 535);
+    if (!english) shrinkToWidth(*title, 870);
+    board_->add(std::move(title), 344);
+
+    director().audio().preloadEffect("stamp-fx.mp3");
+
+    // Far off screen: loads the star picture before the first real burst.
+    auto stars = ParticleSystem::create("star.plist");
+    stars->setPosition(10000, 10000);
+    stars->setAutoRemoveOnFinish(true);
+    inner_->add(std::move(stars), 1);
+}
+
+void Stamps::pulse() { magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1)))); }
+
+Vec2 Stamps::designPoint(const Touch& touch) const {
+    const Vec2 p = touch.location - inner_->position();
+    return {p.x / inner_->scale(), p.y / inner_->scale()};
+}
+
+bool Stamps::inDropZone(Vec2 p) { return p.x > 50 && p.x < 1015 && p.y < 540; }
+
+bool Stamps::onTouchBegan(const Touch& touch) {
+    const Vec2 p = designPoint(touch);
+    log("TOUCH : %f, %f", p.x, p.y);
+    magicStamp_->stopAllActions();
+    if (dragging_) return false;
+    if (magicStamp_->boundingBox().contains(p)) {
+        log("RETURN TRUE");
+        dragging_ = true;
+        lastTouch_ = p;
+        return true;
+    }
+    log("RETURN FALSE");
+    return false;
+}
+
+void Stamps::onTouchMoved(const Touch& touch) {
+    const Vec2 p = designPoint(touch);
+    magicStamp_->setPosition(magicStamp_->position() + (p - lastTouch_));
+    lastTouch_ = p;
+}
+
+void Stamps::onTouchEnded(const Touch& touch) {
+    const Vec2 p = designPoint(touch);
+    if (inDropZone(p)) {
+        magicStamp_->setFrame("stamp_2.png");
+        const int n = static_cast<int>(random32() % 19 + 7);
+        const Vec2 at = magicStamp_->position();
+        auto* printed = inner_->add(Sprite::createWithFrame(Utilities::append("st", n, ".png")), kMagicStampZ - 1);
+        printed->setPosition(at);
+        printed->setScale(0.75f);
+
+        setTouchEnabled(false);
+        magicStamp_->runAction(sequence(delay(0.3f), callFunc([this] { goBackCorner(); }), moveTo(1, kCorner),
+                                        delay(3), callFunc([this] { goBackMenu(); })));
+
+        auto stars = ParticleSystem::create("star.plist");
+        stars->setPosition(at);
+        stars->setAutoRemoveOnFinish(true);
+        inner_->add(std::move(stars), 1);
+
+        placedStamps().push_back(Stamp::stampWithPosition(at, n));
+        director().audio().playEffect("stamp-fx.mp3");
+        scheduleOnce("applause", [this](float dt) { applause(dt); }, 0.5f);
+    } else {
+        sendBack();
+    }
+    dragging_ = false;
+}
+
+// A drag the system takes away ends like a drop beside the board, so the board can still be left.
+void Stamps::onTouchCancelled(const Touch&) {
+    sendBack();
+    dragging_ = false;
+}
+
+void Stamps::sendBack() { magicStamp_->runAction(sequence(moveTo(1, kCorner), callFunc([this] { stampBack(); }))); }
+
+void Stamps::goBackCorner() { magicStamp_->setFrame("stamp_1.png"); }
+
+void Stamps::goBackMenu() { director().replaceScene(GameLayer::scene()); }
+
+void Stamps::stampBack() {
+    magicStamp_->setScale(1);
+    pulse();
+}
+
+void Stamps::applause(float) { director().audio().playEffect("applause.mp3"); }
