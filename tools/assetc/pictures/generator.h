@@ -1,0 +1,25 @@
+// The picture families (letters, digits, shapes, crayons, flags, activity icons, stamps) are made
+// from SVG templates and the tables in assets/src/pictures/templates/*.families.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace pictures {
+
+using Params = std::map<std::string, std::string>;
+
+// Replaces {{key}} by the (XML-escaped) parameter and {{include:FILE}} by that file of the
+// templates folder (itself expanded). Nothing, after a log line, if a key or a file is missing.
+std::optional<std::string> expandTemplate(const std::string& text, const Params& params,
+                                          const std::filesystem::path& templatesDir, const std::string& label,
+                                          int depth = 0);
+
+// Reads every "*.families" table of the templates folder and writes OUT/<dest>/<name>.svg for each
+// row (unchanged files are left alone; drawings no table names any more are removed), then STAMP.
+bool generateFamilies(const std::filesystem::path& templatesDir, const std::filesystem::path& out,
+                      const std::filesystem::path& stamp);
+
+}  // namespace pictures

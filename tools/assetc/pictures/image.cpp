@@ -1,0 +1,105 @@
+// PNG reading and writing through libpng, and the pixel helpers the packer needs.
+#include "image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace pictures {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+}  // namespace
+
+bool writePng(const std::filesystem::path& path, const Image& image, int compression) {
+    std::filesystem::path tmp = path;
+    tmp += ".part";
+    File file(std::fopen(tmp.c_str(), "wb"));
+    if (!file) {
+        std::fprintf(stderr, "pictures: cannot write %s\n", tmp.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fprintf(stderr, "pictures: PNG encoding failed for %s\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_compression_level(png, compression);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    file.reset();
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::fprintf(stderr, "pictures: cannot move %s into place: %s\n", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> readPng(const std::filesystem::path& path) {
+    png_image header;
+    std::memset(&header, 0, sizeof header);
+    header.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&header, path.c_str())) {
+        return std::nullopt;
+    }
+    header.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(header.width), static_cast<int>(header.height));
+    if (!png_image_finish_read(&header, nullptr, image.rgba.data(), 0, nullptr)) {
+        png_image_free(&header);
+        return std::nullopt;
+    }
+    return image;
+}
+
+Rect opaqueBounds(const Image& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.alpha(x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {0, 0, 1, 1};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+Image crop(const Image& image, Rect r) {
+    Image out(r.w, r.h);
+    for (int y = 0; y < r.h; ++y) {
+        std::memcpy(out.pixel(0, y), image.pixel(r.x, r.y + y), static_cast<size_t>(r.w) * 4);
+    }
+    return out;
+}
+
+void blit(Image& page, const Image& piece, int x, int y) {
+    for (int row = 0; row < piece.height; ++row) {
+        std::memcpy(page.pixel(x, y + row), piece.pixel(0, row), static_cast<size_t>(piece.width) * 4);
+    }
+}
+
+}  // namespace pictures

@@ -1,0 +1,90 @@
+// kolirama_pictures: the picture step of the asset pipeline.
+//   generate TEMPLATES OUT STAMP                      picture families from templates into OUT/<dest>/
+//   atlas NAME OUT CACHE REVIEW SRC...                one atlas page + plist from the SVGs of SRC folders
+//   images OUT CACHE REVIEW SRC...                    loose images, one PNG each
+//   particles SRC OUT CACHE                           particle definitions and their textures
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "atlas.h"
+#include "contact_sheet.h"
+#include "files.h"
+#include "generator.h"
+#include "particles.h"
+#include "render_cache.h"
+
+using namespace pictures;
+
+namespace {
+
+std::vector<fs::path> dirsFrom(int argc, char** argv, int first) {
+    std::vector<fs::path> dirs;
+    for (int i = first; i < argc; ++i) {
+        dirs.emplace_back(argv[i]);
+    }
+    return dirs;
+}
+
+int runAtlas(const std::string& name, const fs::path& out, const fs::path& cache, const fs::path& review,
+             const std::vector<fs::path>& dirs) {
+    const auto pictures = renderAll(collectSources(dirs), cache, defaultThreads());
+    const bool ok = writeAtlas(name, framesOf(pictures), out);
+    writeContactSheet(review, name + ".plist", pictures);
+    return ok ? 0 : 1;
+}
+
+int runImages(const fs::path& out, const fs::path& cache, const fs::path& review, const std::vector<fs::path>& dirs) {
+    const auto sources = collectSources(dirs);
+    const auto pictures = renderAll(sources, cache, defaultThreads());
+    fs::create_directories(out);
+    size_t written = 0;
+    for (const auto& p : pictures) {
+        // Only pictures whose drawing changed are encoded again.
+        const fs::path marker = cache / (p.name + ".written");
+        const fs::path file = out / (p.name + ".png");
+        const auto key = readFile(cache / (p.name + ".key"));
+        if (key && fs::exists(file) && readFile(marker) == key) {
+            continue;
+        }
+        bool ok = writePng(file, p.picture);
+        if (p.fill) {
+            ok = writePng(out / ("f-" + p.name + ".png"), *p.fill) && ok;
+        }
+        if (ok && key) {
+            writeFile(marker, *key);
+        }
+        ++written;
+    }
+    std::printf("pictures: images: %zu pictures, %zu written\n", pictures.size(), written);
+    writeContactSheet(review, "images", pictures);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: kolirama_pictures generate TEMPLATES OUT STAMP\n"
+                 "       kolirama_pictures atlas NAME OUT CACHE REVIEW SRC...\n"
+                 "       kolirama_pictures images OUT CACHE REVIEW SRC...\n"
+                 "       kolirama_pictures particles SRC OUT CACHE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "generate" && argc == 5) {
+        return generateFamilies(argv[2], argv[3], argv[4]) ? 0 : 1;
+    }
+    if (command == "atlas" && argc >= 7) {
+        return runAtlas(argv[2], argv[3], argv[4], argv[5], dirsFrom(argc, argv, 6));
+    }
+    if (command == "images" && argc >= 6) {
+        return runImages(argv[2], argv[3], argv[4], dirsFrom(argc, argv, 5));
+    }
+    if (command == "particles" && argc == 5) {
+        return buildParticles(argv[2], argv[3], argv[4]) ? 0 : 1;
+    }
+    return usage();
+}
