@@ -30,6 +30,7 @@ private:
     };
     std::vector<Entry> entries_;
     int updating_ = 0;
+    void sweep();
 };
 
 }  // namespace engine

@@ -35,14 +35,17 @@ public:
     explicit IntervalAction(Micros duration) : duration_(duration) {}
     void start(Node* target) override;
     Micros step(Micros dt) override;
-    bool isDone() const override { return elapsed_ >= duration_ && started_; }
+    // Done once the final state (progress 1) has been applied.
+    bool isDone() const override { return done_; }
     Micros duration() const { return duration_; }
 
 protected:
-    virtual void update(float t) = 0;
+    // Applies the state at progress t; t = 1 exactly on the last step. A delay changes nothing.
+    virtual void update(float) {}
     Micros duration_;
     Micros elapsed_ = 0;
     bool started_ = false;
+    bool done_ = false;
 };
 
 using ActionPtr = std::unique_ptr<Action>;

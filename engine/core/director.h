@@ -2,6 +2,7 @@
 // services. There is one director per process; tests build a fresh one with Director::reset().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/types.h"
+#include "engine/input/touch.h"
 
 namespace engine {
 
@@ -19,7 +21,7 @@ class Random;
 class Renderer;
 class Store;
 class TouchDispatcher;
-struct Touch;
+class TransitionScene;
 
 class Director {
 public:
@@ -58,11 +60,14 @@ public:
 
     // --- drawing ------------------------------------------------------------------------------
     void draw(Renderer& renderer);
-    // True when something visible changed since the last draw or an action is running: a frame
-    // that would look like the last one need not be drawn.
+    // True when something visible changed since the last draw: a frame that would look like the
+    // last one need not be drawn. Node setters report only real changes, so a running action
+    // that changes nothing (a delay, a fade that has arrived) costs no drawing.
     bool needsRedraw() const;
     void markDirty() { dirty_ = true; }
-    // Time until the next timer fires (-1: none), for an idle loop that sleeps.
+    // Time until the next step could change something, for an idle loop that sleeps: the next
+    // timer, at most one frame while actions run, 0 with input or a scene change waiting, -1 when
+    // nothing is due (or paused).
     Micros nextTimerDue() const;
 
     // --- input --------------------------------------------------------------------------------
@@ -91,9 +96,21 @@ public:
     void retire(std::unique_ptr<Node> node);
 
 private:
+    friend class TransitionScene;
+    struct InputEvent {
+        enum class Kind { Began, Moved, Ended, Cancelled, Back } kind;
+        int id;
+        Vec2 point;
+    };
     Director();
     void applyPendingScene();
     void setRunning(std::unique_ptr<Scene> scene);
+    void deliverInput();
+    void deliverTouch(const InputEvent& event);
+    void deliverBackKey();
+    void destroyRetired();
+    // The transition ends: `scene` (its incoming scene, still running) becomes the running scene.
+    void endTransition(TransitionScene* transition, std::unique_ptr<Scene> scene);
 
     Size windowSize_{1280, 720};
     std::unique_ptr<Scene> running_;
@@ -108,6 +125,9 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Host> host_;
+    std::vector<InputEvent> input_;
+    std::vector<Touch> activeTouches_;
+    bool touchBlocked_ = false;
     Micros time_ = 0;
     bool paused_ = false;
     bool ended_ = false;

@@ -52,6 +52,8 @@ public:
     Node* parent() const { return parent_; }
     // Children in insertion order (drawing sorts a copy by z).
     std::vector<Node*> children() const;
+    // Children as they are drawn: by z, then by insertion order (the last is on top).
+    std::vector<Node*> childrenInDrawOrder() const;
     Node* childByTag(int tag) const;
     int zOrder() const { return z_; }
     void setZOrder(int z);
@@ -143,13 +145,20 @@ public:
     // Visible in the window: this node and every ancestor visible.
     bool isVisibleOnStage() const;
 
+protected:
+    // Tells the director the picture changed (the idle loop then draws the next frame). Setters
+    // call it only when a value really changes; subclasses call it when their content does.
+    void markDirty();
+    // Takes a child out without any life-cycle call (a transition hands its scene to the director).
+    std::unique_ptr<Node> releaseChild(Node* child);
+
 private:
     friend class Director;
     friend class Scheduler;
     friend class TouchDispatcher;
     void enterTree();
     void exitTree();
-    void markDirty();
+    std::unique_ptr<Node> detach(Node* child);
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

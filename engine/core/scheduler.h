@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/types.h"
 
@@ -41,11 +41,12 @@ private:
         Micros elapsed;
         bool repeat;
         bool removed;
-        std::uint64_t serial;
     };
-    std::vector<Timer> timers_;
-    std::uint64_t nextSerial_ = 0;
+    // A deque keeps each timer in place while callbacks add more, so the running callback is
+    // never moved under its own feet; removed timers are swept out after the update.
+    std::deque<Timer> timers_;
     int updating_ = 0;
+    void sweep();
 };
 
 }  // namespace engine

@@ -1,0 +1,282 @@
+// The director: one running scene, the fixed-step clock, input queued until the next step, the
+// draw traversal and the engine's services. Scene changes and the destruction of removed nodes
+// happen between callbacks, never inside one.
+#include "engine/core/director.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/actions.h"
+#include "engine/core/transition.h"
+#include "engine/gfx/renderer.h"
+#include "engine/platform/host.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+
+namespace engine {
+
+namespace {
+
+Director* instance = nullptr;
+
+// Destroys the director when the program ends, so every node leaves in order.
+struct InstanceOwner {
+    ~InstanceOwner() {
+        delete instance;
+        instance = nullptr;
+    }
+} instanceOwner;
+
+void drawNode(Node& node, Renderer& renderer, const Transform& parent, float parentOpacity) {
+    if (!node.isVisible()) return;
+    Transform world = node.localTransform().then(parent);
+    float opacity = parentOpacity * static_cast<float>(node.opacity()) / 255.0f;
+    // Children with a negative z are drawn below their parent, the others above it.
+    std::vector<Node*> kids = node.childrenInDrawOrder();
+    auto below = std::find_if(kids.begin(), kids.end(), [](Node* c) { return c->zOrder() >= 0; });
+    for (auto it = kids.begin(); it != below; ++it) drawNode(**it, renderer, world, opacity);
+    node.draw(renderer, world, opacity);
+    for (auto it = below; it != kids.end(); ++it) drawNode(**it, renderer, world, opacity);
+}
+
+void collectBackKeyNodes(Node& node, std::vector<Node*>& out) {
+    if (node.isBackKeyEnabled()) out.push_back(&node);
+    for (Node* c : node.children()) collectBackKeyNodes(*c, out);
+}
+
+}  // namespace
+
+Director& Director::get() {
+    if (!instance) instance = new Director();
+    return *instance;
+}
+
+void Director::reset() {
+    delete instance;
+    instance = nullptr;
+}
+
+Director::Director()
+    : actions_(std::make_unique<ActionManager>()), touches_(std::make_unique<TouchDispatcher>()) {}
+
+Director::~Director() {
+    // Nodes unregister from the scheduler, actions and touches as they go, so they go first,
+    // while this is still the director they talk to.
+    if (running_ && running_->isRunning()) running_->exitTree();
+    running_.reset();
+    pending_.reset();
+    destroyRetired();
+}
+
+void Director::setWindowSize(Size pixels) {
+    if (pixels == windowSize_) return;
+    windowSize_ = pixels;
+    if (running_) running_->setContentSize(pixels);
+    dirty_ = true;
+}
+
+// --- scenes --------------------------------------------------------------------------------------
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (running_ || hasPending_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    if (scene) setRunning(std::move(scene));
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!scene) {
+        warn("replaceScene: no scene given");
+        return;
+    }
+    // A scene asked for earlier in the same frame never ran; the last request wins.
+    if (pending_) retire(std::move(pending_));
+    pending_ = std::move(scene);
+    hasPending_ = true;
+}
+
+void Director::applyPendingScene() {
+    if (!hasPending_) return;
+    hasPending_ = false;
+    std::unique_ptr<Scene> next = std::move(pending_);
+    std::unique_ptr<Scene> old = std::move(running_);
+    auto* transition = dynamic_cast<TransitionScene*>(next.get());
+    // A transition keeps the old scene running underneath; a transition cut short is not kept.
+    if (transition && old && !dynamic_cast<TransitionScene*>(old.get())) {
+        transition->takeOutgoing(std::move(old));
+    } else if (old) {
+        old->exitTree();
+        retire(std::move(old));
+    }
+    setRunning(std::move(next));
+}
+
+void Director::setRunning(std::unique_ptr<Scene> scene) {
+    running_ = std::move(scene);
+    running_->setContentSize(windowSize_);
+    dirty_ = true;
+    if (sceneObserver_) sceneObserver_(running_->mainLayerName());
+    running_->enterTree();
+}
+
+void Director::endTransition(TransitionScene* transition, std::unique_ptr<Scene> scene) {
+    if (running_.get() != transition || !scene) return;
+    std::unique_ptr<Scene> done = std::move(running_);
+    running_ = std::move(scene);
+    done->exitTree();
+    retire(std::move(done));
+    dirty_ = true;
+}
+
+void Director::retire(std::unique_ptr<Node> node) {
+    if (node) retired_.push_back(std::move(node));
+}
+
+void Director::destroyRetired() {
+    // A destructor may retire more nodes; keep going until none are left.
+    while (!retired_.empty()) {
+        std::vector<std::unique_ptr<Node>> batch = std::move(retired_);
+        retired_.clear();
+        batch.clear();
+    }
+}
+
+// --- clock ---------------------------------------------------------------------------------------
+
+void Director::step(Micros dt) {
+    applyPendingScene();
+    deliverInput();
+    if (!paused_) {
+        time_ += dt;
+        actions_->update(dt);
+        scheduler_.update(dt);
+    }
+    destroyRetired();
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+// --- drawing -------------------------------------------------------------------------------------
+
+void Director::draw(Renderer& renderer) {
+    renderer.beginFrame(windowSize_);
+    if (running_) drawNode(*running_, renderer, Transform{}, 1.0f);
+    renderer.endFrame();
+    dirty_ = false;
+}
+
+bool Director::needsRedraw() const { return dirty_; }
+
+Micros Director::nextTimerDue() const {
+    if (hasPending_ || !input_.empty()) return 0;
+    if (paused_) return -1;
+    Micros due = scheduler_.nextDue();
+    if (actions_->anyRunning()) due = due < 0 ? kFrame : std::min(due, kFrame);
+    return due;
+}
+
+// --- input ---------------------------------------------------------------------------------------
+
+void Director::touchBegan(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Began, id, p}); }
+void Director::touchMoved(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Moved, id, p}); }
+void Director::touchEnded(int id, Vec2 p) { input_.push_back({InputEvent::Kind::Ended, id, p}); }
+void Director::touchCancelled(int id) { input_.push_back({InputEvent::Kind::Cancelled, id, {}}); }
+void Director::backKey() { input_.push_back({InputEvent::Kind::Back, 0, {}}); }
+
+void Director::setTouchBlocked(bool blocked) {
+    if (blocked == touchBlocked_) return;
+    touchBlocked_ = blocked;
+    if (blocked) {
+        touches_->cancelAll();
+        activeTouches_.clear();
+    }
+}
+
+void Director::deliverInput() {
+    std::vector<InputEvent> events = std::move(input_);
+    input_.clear();
+    for (const InputEvent& e : events) {
+        // During a transition nothing reaches either scene: the old one is leaving and the new
+        // one is still sliding in.
+        if (touchBlocked_ || !running_) continue;
+        if (e.kind == InputEvent::Kind::Back)
+            deliverBackKey();
+        else
+            deliverTouch(e);
+    }
+}
+
+void Director::deliverTouch(const InputEvent& e) {
+    using Phase = TouchDispatcher::Phase;
+    auto it = std::find_if(activeTouches_.begin(), activeTouches_.end(),
+                           [&](const Touch& t) { return t.id == e.id; });
+    if (e.kind == InputEvent::Kind::Began) {
+        if (it != activeTouches_.end()) {
+            // The same finger began again without ending: the old touch is over.
+            touches_->dispatch(Phase::Cancelled, *it);
+            activeTouches_.erase(it);
+        }
+        Touch t{e.id, e.point, e.point, e.point};
+        activeTouches_.push_back(t);
+        touches_->dispatch(Phase::Began, t);
+        return;
+    }
+    if (it == activeTouches_.end()) return;  // a touch that never began here
+    Touch t = *it;
+    if (e.kind != InputEvent::Kind::Cancelled) {
+        t.previous = t.location;
+        t.location = e.point;
+    }
+    if (e.kind == InputEvent::Kind::Moved) {
+        *it = t;
+        touches_->dispatch(Phase::Moved, t);
+        return;
+    }
+    activeTouches_.erase(it);
+    touches_->dispatch(e.kind == InputEvent::Kind::Ended ? Phase::Ended : Phase::Cancelled, t);
+}
+
+void Director::deliverBackKey() {
+    std::vector<Node*> nodes;
+    collectBackKeyNodes(*running_, nodes);
+    // A handler may take other nodes off the stage; they hear nothing more.
+    for (Node* n : nodes)
+        if (n->isRunning() && n->isBackKeyEnabled()) n->onBackKey();
+}
+
+// --- services ------------------------------------------------------------------------------------
+
+ActionManager& Director::actions() { return *actions_; }
+TouchDispatcher& Director::touches() { return *touches_; }
+
+Audio& Director::audio() {
+    if (!audio_) audio_ = makeRecordingAudio([](const std::string&, const Fields&) {});
+    return *audio_;
+}
+
+Store& Director::store() {
+    if (!store_) store_ = std::make_unique<Store>(Store::inMemory());
+    return *store_;
+}
+
+Random& Director::random() {
+    if (!random_) random_ = makeSeededRandom(1);
+    return *random_;
+}
+
+Host& Director::host() {
+    if (!host_) host_ = std::make_unique<NoHost>();
+    return *host_;
+}
+
+void Director::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+void Director::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+void Director::setRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+void Director::setHost(std::unique_ptr<Host> host) { host_ = std::move(host); }
+
+}  // namespace engine
