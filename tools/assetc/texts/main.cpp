@@ -1,0 +1,126 @@
+// Packages the text table and the fonts.
+//   assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR
+//     checks the text table, copies it to ASSETS_DIR/kolirama.j, writes ASSETS_DIR/fonts/fonts.plist
+//     and, per face, CHARS_DIR/<face>.txt with the characters it must hold.
+//   assetc_texts subset PYTHON FONTS_TSV FACE CHARS_DIR ASSETS_DIR
+//     cuts one face down to its characters with fontTools into ASSETS_DIR/fonts/FACE.
+// Files are rewritten only when their contents change, so the fonts are cut again only when the
+// characters they must hold change.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "font_faces.hpp"
+#include "text_table.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace texts;
+
+static bool readFile(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+static bool writeIfChanged(const fs::path& p, const std::string& bytes) {
+    std::string old;
+    if (readFile(p, old) && old == bytes) return true;
+    fs::create_directories(p.parent_path());
+    const fs::path tmp = p.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out << bytes;
+        if (!out) return false;
+    }
+    fs::rename(tmp, p);
+    return true;
+}
+
+static int fail(const std::vector<std::string>& problems, const char* what) {
+    std::fprintf(stderr, "assetc_texts: %s:\n", what);
+    for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
+    return 1;
+}
+
+static int packageTable(const fs::path& src, const fs::path& keysFile, const fs::path& fontsTsv,
+                        const fs::path& assets, const fs::path& charsDir) {
+    std::string json, keysText, tsv;
+    if (!readFile(src, json)) return fail({"cannot read " + src.string()}, "no text table");
+    if (!readFile(keysFile, keysText)) return fail({"cannot read " + keysFile.string()}, "no key list");
+    if (!readFile(fontsTsv, tsv)) return fail({"cannot read " + fontsTsv.string()}, "no font choices");
+    std::vector<std::string> keys;
+    std::istringstream in(keysText);
+    for (std::string key; in >> key;) keys.push_back(key);
+
+    TextsByLanguage texts;
+    auto problems = checkTextTable(json, keys, texts);
+    if (!problems.empty()) return fail(problems, ("the text table " + src.string() + " is incomplete").c_str());
+    const FontChoices choices = readFontChoices(tsv, problems);
+    if (!problems.empty()) return fail(problems, "the font choices are incomplete");
+
+    bool ok = writeIfChanged(assets / "kolirama.j", json);
+    ok = writeIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
+    for (const auto& face : choices.faces)
+        ok = writeIfChanged(charsDir / (face.file + ".txt"), faceCharacters(face, texts)) && ok;
+    if (!ok) return fail({"cannot write below " + assets.string() + " or " + charsDir.string()}, "write failed");
+    return 0;
+}
+
+static int cutFace(const std::string& python, const fs::path& fontsTsv, const std::string& faceFile,
+                   const fs::path& charsDir, const fs::path& assets) {
+    std::string tsv;
+    std::vector<std::string> problems;
+    if (!readFile(fontsTsv, tsv)) return fail({"cannot read " + fontsTsv.string()}, "no font choices");
+    const FontChoices choices = readFontChoices(tsv, problems);
+    const Face* face = nullptr;
+    for (const auto& f : choices.faces)
+        if (f.file == faceFile) face = &f;
+    if (!face) return fail({"no face " + faceFile + " in " + fontsTsv.string()}, "unknown face");
+
+    const fs::path out = assets / "fonts" / face->file;
+    const fs::path tmp = out.string() + ".tmp";
+    fs::create_directories(out.parent_path());
+    // Every layout feature is kept: Arabic joining, marks and CJK forms need theirs.
+    std::vector<std::string> args = {python,
+                                     "-m",
+                                     "fontTools.subset",
+                                     face->source,
+                                     "--font-number=" + std::to_string(face->index),
+                                     "--text-file=" + (charsDir / (face->file + ".txt")).string(),
+                                     "--layout-features=*",
+                                     "--notdef-outline",
+                                     "--output-file=" + tmp.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return fail({"cannot start " + python}, "fontTools did not run");
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(tmp)) {
+        fs::remove(tmp);
+        return fail({"fontTools.subset failed on " + face->source}, ("cannot make " + face->file).c_str());
+    }
+    fs::rename(tmp, out);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    const std::string cmd = argc > 1 ? argv[1] : "";
+    if (cmd == "table" && argc == 7) return packageTable(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    if (cmd == "subset" && argc == 7) return cutFace(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    std::fprintf(stderr,
+                 "usage: assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR\n"
+                 "       assetc_texts subset PYTHON FONTS_TSV FACE CHARS_DIR ASSETS_DIR\n");
+    return 2;
+}
