@@ -1,0 +1,33 @@
+// MP3 encoding through lame.
+#include "mp3_encoder.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "run_program.hpp"
+
+namespace assetc {
+
+bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::string& target,
+               const Mp3Settings& settings) {
+    if (!writeWave(scratchWave, clip)) {
+        std::fprintf(stderr, "cannot write %s\n", scratchWave.c_str());
+        return false;
+    }
+    std::string partial = target + ".part";
+    bool ok = runProgram({"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(settings.kbps),
+                          "--cbr", scratchWave, partial});
+    std::error_code ec;
+    if (ok) std::filesystem::rename(partial, target, ec);
+    std::filesystem::remove(scratchWave, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(partial, ec);
+        std::fprintf(stderr, "lame could not make %s\n", target.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string describe(const Mp3Settings& settings) { return "lame cbr mono " + std::to_string(settings.kbps); }
+
+}  // namespace assetc

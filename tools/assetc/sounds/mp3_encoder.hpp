@@ -1,0 +1,21 @@
+// MP3 encoding with lame, written beside the target and renamed into place, so an interrupted
+// build never leaves a half file that looks finished.
+#pragma once
+
+#include <string>
+
+#include "wave_file.hpp"
+
+namespace assetc {
+
+struct Mp3Settings {
+    int kbps = 48;  // constant bit rate: voices are short, and CBR keeps sizes predictable
+};
+
+bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::string& target,
+               const Mp3Settings& settings);
+
+// Text that changes whenever the encoding would: part of every cache key.
+std::string describe(const Mp3Settings& settings);
+
+}  // namespace assetc

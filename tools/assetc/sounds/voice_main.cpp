@@ -1,0 +1,384 @@
+// kolirama_voices: speaks one language's voice lines with espeak-ng into levelled MP3 files.
+//
+// Each clip is trimmed of silence, brought to the same loudness and encoded. A cache beside the
+// build remembers, per file, the key of what it was made from (words, voice settings, encoder,
+// this program's own bytes) and the moments its voice starts and ends, so an unchanged line is
+// never spoken again and the delay checks need no decoding.
+//
+// Questions that another recording follows after a delay must be over by then; a line that is a
+// little long is spoken faster (never more than kMaxSpeedUp) until it fits. Where both start
+// together (0.01 s), the question gets a leading pause as long as the longest asked word.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clip_ops.hpp"
+#include "content_hash.hpp"
+#include "mp3_encoder.hpp"
+#include "run_program.hpp"
+#include "text_table.hpp"
+
+namespace fs = std::filesystem;
+using namespace assetc;
+
+namespace {
+
+constexpr double kLoudnessDb = -18.0;  // every voice clip, in every language
+constexpr double kPeakDb = -1.0;
+constexpr double kSilenceDb = -45.0;     // below this a moment counts as silent
+constexpr double kGapBeforeNext = 0.05;  // a question ends at least this long before its follower
+constexpr double kRoomGap = 0.1;         // pause after the asked word when both start together
+constexpr double kMaxSpeedUp = 1.35;     // faster than this would be too fast for a small child
+const Mp3Settings kMp3{48};
+
+struct Options {
+    std::string code, lines, voices, delays, names, out, cache;
+    int jobs = 1;
+};
+
+struct Voice {
+    std::string name;
+    int pitch = 50;
+    int rate = 140;
+};
+
+struct Delay {
+    double seconds = 0;
+    std::vector<std::string> askedWords;  // only where both start together
+    bool together() const { return seconds < 0.05; }
+};
+
+struct Made {
+    std::string key;
+    double start = 0, end = 0, loudness = 0;
+    int rate = 0;
+};
+
+struct Job {
+    std::string base;  // name without the language prefix
+    std::string words;
+    double mustEndBy = 0;  // 0 = no limit
+    double room = 0;       // leading pause for the asked word
+};
+
+bool parseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i], v = argv[i + 1];
+        if (k == "--code")
+            o.code = v;
+        else if (k == "--lines")
+            o.lines = v;
+        else if (k == "--voices")
+            o.voices = v;
+        else if (k == "--delays")
+            o.delays = v;
+        else if (k == "--names")
+            o.names = v;
+        else if (k == "--out")
+            o.out = v;
+        else if (k == "--cache")
+            o.cache = v;
+        else if (k == "--jobs")
+            o.jobs = std::clamp(std::atoi(v.c_str()), 1, 2);
+        else
+            return false;
+    }
+    return !o.code.empty() && !o.lines.empty() && !o.voices.empty() && !o.names.empty() && !o.out.empty() &&
+           !o.cache.empty();
+}
+
+std::string fileName(const std::string& code, const std::string& base) {
+    return code == "en" ? base : code + "_" + base;
+}
+
+std::map<std::string, Made> readCache(const std::string& path) {
+    std::map<std::string, Made> cache;
+    std::vector<TableRow> rows;
+    readTable(path, rows);
+    for (const TableRow& r : rows) {
+        if (r.cells.size() < 6) continue;
+        cache[r.cells[0]] = Made{r.cells[1], std::atof(r.cells[2].c_str()), std::atof(r.cells[3].c_str()),
+                                 std::atof(r.cells[4].c_str()), std::atoi(r.cells[5].c_str())};
+    }
+    return cache;
+}
+
+void writeCache(const std::string& path, const std::map<std::string, Made>& cache) {
+    std::string tmp = path + ".part";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\n";
+        for (const auto& [name, m] : cache) {
+            char line[256];
+            std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\n", m.key.c_str(), m.start, m.end,
+                          m.loudness, m.rate);
+            out << name << line;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+}
+
+class Speaker {
+  public:
+    Speaker(const Options& o, const Voice& v, std::string toolHash)
+        : options_(o), voice_(v), toolHash_(std::move(toolHash)) {}
+
+    std::string keyOf(const Job& job) const {
+        char room[32];
+        std::snprintf(room, sizeof room, "%.2f %.3f", job.room, job.mustEndBy);
+        return ContentHash()
+            .add(toolHash_)
+            .add(voice_.name)
+            .add(std::to_string(voice_.pitch))
+            .add(std::to_string(voice_.rate))
+            .add(job.words)
+            .add(room)
+            .add(describe(kMp3))
+            .hex();
+    }
+
+    // Speaks, levels and encodes one clip; false with a message when a program fails.
+    bool make(const Job& job, int worker, Made& made) const {
+        std::string scratch = options_.cache + "/" + options_.code + ".w" + std::to_string(worker);
+        std::string target = options_.out + "/" + fileName(options_.code, job.base);
+        int rate = voice_.rate;
+        Clip clip;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!speak(job.words, rate, scratch, clip)) return false;
+            double end = soundingSpan(clip, kSilenceDb).end;
+            double limit = job.mustEndBy - kGapBeforeNext - 0.02;
+            int fastest = int(voice_.rate * kMaxSpeedUp);
+            if (job.mustEndBy <= 0 || end <= limit || rate >= fastest) break;
+            rate = std::min(fastest, int(std::ceil(rate * end / limit * 1.03)));
+        }
+        if (job.room > 0) prependSilence(clip, job.room);
+        fadeEdges(clip, 0.004, 0.02);
+        SoundSpan span = soundingSpan(clip, kSilenceDb);
+        made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate};
+        return encodeMp3(clip, scratch + ".wav", target, kMp3);
+    }
+
+  private:
+    bool speak(const std::string& words, int rate, const std::string& scratch, Clip& clip) const {
+        std::string text = scratch + ".txt", wave = scratch + ".espeak.wav";
+        std::ofstream(text, std::ios::trunc) << words << "\n";
+        bool ok =
+            runProgram({"espeak-ng", "-b", "1", "-z", "-v", voice_.name, "-p", std::to_string(voice_.pitch),
+                        "-s", std::to_string(rate), "-w", wave, "-f", text});
+        std::string error;
+        ok = ok && readWave(wave, clip, error);
+        std::error_code ec;
+        fs::remove(text, ec);
+        fs::remove(wave, ec);
+        if (!ok) {
+            std::fprintf(stderr, "error: espeak-ng could not speak \"%s\" (%s) %s\n", words.c_str(),
+                         voice_.name.c_str(), error.c_str());
+            return false;
+        }
+        trimSilence(clip);
+        if (clip.samples.empty()) {
+            std::fprintf(stderr, "error: espeak-ng said nothing for \"%s\" (%s)\n", words.c_str(),
+                         voice_.name.c_str());
+            return false;
+        }
+        levelTo(clip, kLoudnessDb, kPeakDb);
+        return true;
+    }
+
+    const Options& options_;
+    Voice voice_;
+    std::string toolHash_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        std::fprintf(
+            stderr,
+            "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
+            "--names expected.txt --out DIR --cache DIR [--jobs 1|2]\n");
+        return 2;
+    }
+    const std::string& code = o.code;
+
+    Voice voice;
+    std::vector<TableRow> rows;
+    if (!readTable(o.voices, rows)) {
+        std::fprintf(stderr, "error: cannot read %s\n", o.voices.c_str());
+        return 1;
+    }
+    bool found = false;
+    for (const TableRow& r : rows) {
+        if (r.cells.size() >= 4 && r.cells[0] == code) {
+            voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), std::atoi(r.cells[3].c_str())};
+            found = true;
+        }
+    }
+    if (!found) {
+        std::fprintf(stderr, "error: %s has no voice for \"%s\"\n", o.voices.c_str(), code.c_str());
+        return 1;
+    }
+
+    std::map<std::string, std::string> words;
+    rows.clear();
+    if (!readTable(o.lines, rows)) std::fprintf(stderr, "warning: %s: no voice lines yet\n", o.lines.c_str());
+    for (const TableRow& r : rows) {
+        if (r.cells.size() < 2 || r.cells[0].empty() || r.cells[1].empty()) {
+            std::fprintf(stderr, "warning: %s:%d: expected sound-name<TAB>words, line skipped\n",
+                         o.lines.c_str(), r.line);
+            continue;
+        }
+        if (!words.emplace(r.cells[0], r.cells[1]).second)
+            std::fprintf(stderr, "warning: %s:%d: %s appears twice, the first line counts\n", o.lines.c_str(),
+                         r.line, r.cells[0].c_str());
+    }
+
+    std::map<std::string, Delay> delays;
+    rows.clear();
+    if (!o.delays.empty() && !readTable(o.delays, rows))
+        std::fprintf(stderr, "warning: cannot read %s, no delay checks\n", o.delays.c_str());
+    for (const TableRow& r : rows) {
+        if (r.cells.size() < 3 || r.cells[0] != code) continue;
+        Delay d{std::atof(r.cells[2].c_str()), {}};
+        if (r.cells.size() > 3) {
+            size_t at = 0;
+            const std::string& list = r.cells[3];
+            while (at < list.size()) {
+                size_t sp = list.find(' ', at);
+                if (sp == std::string::npos) sp = list.size();
+                if (sp > at) d.askedWords.push_back(list.substr(at, sp - at));
+                at = sp + 1;
+            }
+        }
+        delays[r.cells[1]] = d;
+    }
+
+    std::vector<std::string> expected = readNameList(o.names);
+    std::set<std::string> expectedSet(expected.begin(), expected.end());
+    int missing = 0;
+    for (const std::string& base : expected) {
+        if (!words.count(base)) {
+            std::fprintf(stderr, "warning: %s: no line for %s\n", o.lines.c_str(), base.c_str());
+            ++missing;
+        }
+    }
+    for (const auto& [base, w] : words) {
+        if (!expectedSet.count(base))
+            std::fprintf(stderr, "warning: %s: %s is not a sound the game plays in this language\n",
+                         o.lines.c_str(), base.c_str());
+    }
+    const bool complete = missing == 0;
+
+    fs::create_directories(o.out);
+    fs::create_directories(o.cache);
+    std::string cachePath = o.cache + "/" + code + ".tsv";
+    std::map<std::string, Made> cache = readCache(cachePath);
+    Speaker speaker(o, voice, hashFile("/proc/self/exe"));
+
+    // Asked words first: a question that starts together with them needs their lengths.
+    std::vector<Job> first, second;
+    for (const std::string& base : expected) {
+        auto w = words.find(base);
+        if (w == words.end()) continue;
+        Job job{base, w->second, 0, 0};
+        auto d = delays.find(base);
+        if (d != delays.end() && d->second.together()) {
+            second.push_back(job);
+        } else {
+            if (d != delays.end()) job.mustEndBy = d->second.seconds;
+            first.push_back(job);
+        }
+    }
+
+    std::mutex lock;
+    int made = 0, reused = 0, failed = 0;
+    auto runAll = [&](const std::vector<Job>& jobs) {
+        std::atomic<size_t> next{0};
+        auto work = [&](int worker) {
+            for (size_t i = next++; i < jobs.size(); i = next++) {
+                const Job& job = jobs[i];
+                std::string name = fileName(code, job.base);
+                std::string key = speaker.keyOf(job);
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    auto c = cache.find(name);
+                    if (c != cache.end() && c->second.key == key && fs::exists(o.out + "/" + name)) {
+                        ++reused;
+                        continue;
+                    }
+                }
+                Made result;
+                bool ok = speaker.make(job, worker, result);
+                std::lock_guard<std::mutex> guard(lock);
+                if (ok) {
+                    cache[name] = result;
+                    ++made;
+                } else {
+                    cache.erase(name);
+                    ++failed;
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int w = 1; w < o.jobs; ++w) workers.emplace_back(work, w);
+        work(0);
+        for (std::thread& t : workers) t.join();
+    };
+    runAll(first);
+    for (Job& job : second) {
+        double longest = 0;
+        for (const std::string& w : delays[job.base].askedWords) {
+            auto c = cache.find(fileName(code, w));
+            if (c != cache.end()) longest = std::max(longest, c->second.end);
+        }
+        job.room = std::ceil((longest + kRoomGap) * 100.0) / 100.0;
+    }
+    runAll(second);
+    writeCache(cachePath, cache);
+
+    // Timing checks, on fresh and cached clips alike.
+    int violations = 0;
+    for (const auto& [base, d] : delays) {
+        auto q = cache.find(fileName(code, base));
+        if (q == cache.end()) continue;
+        if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
+            std::fprintf(
+                stderr, "%s: %s ends at %.2f s even spoken at rate %d, but the next sound starts at %.2f s\n",
+                complete ? "error" : "warning", q->first.c_str(), q->second.end, q->second.rate, d.seconds);
+            ++violations;
+        }
+        for (const std::string& w : d.askedWords) {
+            auto c = cache.find(fileName(code, w));
+            if (c != cache.end() && c->second.end + kGapBeforeNext > q->second.start + 1e-6) {
+                std::fprintf(stderr, "%s: %s (%.2f s) runs into %s, whose voice starts at %.2f s\n",
+                             complete ? "error" : "warning", c->first.c_str(), c->second.end,
+                             q->first.c_str(), q->second.start);
+                ++violations;
+            }
+        }
+    }
+
+    double shortest = 1e9, longest = 0;
+    for (const auto& [name, m] : cache) {
+        shortest = std::min(shortest, m.end);
+        longest = std::max(longest, m.end);
+    }
+    std::printf("voices %s: %d made, %d unchanged, %d failed, %d missing lines; lengths %.2f-%.2f s\n",
+                code.c_str(), made, reused, failed, missing, cache.empty() ? 0.0 : shortest, longest);
+    if (failed > 0) return 1;
+    if (complete && violations > 0) return 1;
+    return 0;
+}
