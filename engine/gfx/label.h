@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/gfx/textures.h"
@@ -38,14 +39,17 @@ public:
 
 private:
     void relayout();
+    void rasterise(int pixels);
     std::string text_;
     std::string font_;
     std::string language_;
     float size_ = 0;
     Size box_{};
     TextAlign align_ = TextAlign::Center;
+    std::vector<std::u32string> lines_;  // broken at the label's own size (scale 1)
     std::shared_ptr<Texture> texture_;
     float rasterScale_ = 0;  // on-screen scale the texture was made for
+    int rasterPixels_ = 0;   // font pixel size of the texture
 };
 
 }  // namespace engine

@@ -24,10 +24,18 @@ public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
+    // The pixels of a texture made through Textures (null for a renderer's own textures): any
+    // renderer can draw such a texture by making its own copy on first use.
+    const Image* pixels() const { return pixels_.get(); }
 
 protected:
+    friend class Renderer;
     int width_ = 0;
     int height_ = 0;
+    std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
+    std::shared_ptr<const Image> pixels_;
+    // Copies made by renderers, by renderer id (a copy of a renderer that is gone is dropped).
+    mutable std::vector<std::pair<std::uint64_t, std::shared_ptr<Texture>>> copies_;
 };
 
 struct Vertex {
@@ -40,14 +48,31 @@ enum class Blend { Normal, Additive };
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // Starts a frame cleared to black.
     virtual void beginFrame(Size window) = 0;
-    // Consecutive triangles with the same texture and blend are batched into one submission.
+    // `count` vertices, three per triangle; a null texture draws plain colour. Consecutive
+    // triangles with the same texture and blend are batched into one submission.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) = 0;
+    // Submits what is left and shows the frame.
     virtual void endFrame() = 0;
     // Frames actually drawn (for the idle benchmark and tests).
     virtual std::uint64_t framesDrawn() const = 0;
+
+    // The texture this renderer draws for `texture`: itself if this renderer made it, else this
+    // renderer's copy of its pixels, made on first use. Null if it cannot be drawn here.
+    const Texture* own(const Texture* texture);
+
+protected:
+    // Marks a texture made by createTexture as this renderer's own.
+    void adopt(Texture& texture) const { texture.madeBy_ = id_; }
+
+private:
+    std::uint64_t id_;
 };
 
 // Renders nothing; counts frames.

@@ -41,6 +41,9 @@ public:
     // A frame by name across all loaded atlases; null and one log line if unknown.
     const SpriteFrame* frame(const std::string& name);
 
+    // An image file from any asset folder ("particles/star.png", atlas pages), cached likewise.
+    std::shared_ptr<Texture> file(const std::string& folder, const std::string& name);
+
     // Textures not drawn from a file (labels, particles): registered so they survive a renderer change.
     std::shared_ptr<Texture> fromImage(const Image& image);
 

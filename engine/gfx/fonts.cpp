@@ -1,0 +1,106 @@
+// Reading fonts/fonts.plist and keeping the SDL_ttf faces open. The chains are read again when the
+// asset folder changes (tests use several).
+#include "engine/gfx/fonts.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/gfx/plist_read.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+FontLibrary& FontLibrary::get() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, face] : faces_)
+        if (face->font) TTF_CloseFont(face->font);
+}
+
+void FontLibrary::load() {
+    for (auto& [key, face] : faces_)
+        if (face->font) TTF_CloseFont(face->font);
+    faces_.clear();
+    chains_.clear();
+    reported_.clear();
+    root_ = assetRoot();
+    loaded_ = true;
+    usable_ = false;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        warn("fonts: SDL_ttf does not start: %s", TTF_GetError());
+        return;
+    }
+    const auto path = assetPath("fonts", "fonts.plist");
+    std::string error = "no font folder";
+    auto root = path ? plist::readDictionary(*path, error) : nullptr;
+    if (!root) {
+        warn("fonts: %s; labels stay empty", error.c_str());
+        return;
+    }
+    usable_ = true;
+    for (auto font = root->Begin(); font != root->End(); ++font) {
+        if (font->second->GetType() != PLIST_DICT) continue;
+        const auto& languages = *static_cast<PList::Dictionary*>(font->second);
+        for (auto language = languages.Begin(); language != languages.End(); ++language) {
+            if (language->second->GetType() != PLIST_ARRAY) continue;
+            auto& entries = *static_cast<PList::Array*>(language->second);
+            auto& chain = chains_[font->first][language->first];
+            for (unsigned i = 0; i < entries.GetSize(); ++i) {
+                PList::Node* entry = entries[i];
+                if (!entry || entry->GetType() != PLIST_DICT) continue;
+                const auto& fields = *static_cast<PList::Dictionary*>(entry);
+                const auto file = plist::text(fields, "file");
+                const auto facePath = file ? assetPath("fonts", *file) : std::nullopt;
+                if (!facePath) {
+                    warn("fonts: %s/%s has an entry without a usable file", font->first.c_str(),
+                         language->first.c_str());
+                    continue;
+                }
+                const int index = static_cast<int>(plist::number(fields, "index").value_or(0));
+                auto& face = faces_[*facePath + "#" + std::to_string(index)];
+                if (!face) face = std::make_unique<FontFace>(FontFace{*facePath, index});
+                chain.push_back(face.get());
+            }
+        }
+    }
+}
+
+bool FontLibrary::open(FontFace& face, int pixels) {
+    if (face.failed) return false;
+    if (!face.font) {
+        face.font = TTF_OpenFontIndex(face.path.c_str(), pixels, face.index);
+        if (!face.font) {
+            face.failed = true;
+            warn("fonts: cannot open %s (face %d): %s", face.path.c_str(), face.index, TTF_GetError());
+            return false;
+        }
+        face.size = pixels;
+    } else if (face.size != pixels) {
+        TTF_SetFontSize(face.font, pixels);
+        face.size = pixels;
+    }
+    return true;
+}
+
+std::vector<FontFace*> FontLibrary::chain(const std::string& font, const std::string& language, int pixels) {
+    if (!loaded_ || root_ != assetRoot()) load();
+    std::vector<FontFace*> faces;
+    if (!usable_) return faces;  // already said once why
+    if (auto f = chains_.find(font); f != chains_.end()) {
+        auto l = f->second.find(language);
+        if (l == f->second.end()) l = f->second.find("en");
+        if (l != f->second.end())
+            for (FontFace* face : l->second)
+                if (open(*face, pixels)) faces.push_back(face);
+    }
+    if (faces.empty() && !reported_[font + "/" + language]) {
+        reported_[font + "/" + language] = true;
+        warn("fonts: no usable face for %s in language %s; its labels stay empty", font.c_str(), language.c_str());
+    }
+    return faces;
+}
+
+}  // namespace engine

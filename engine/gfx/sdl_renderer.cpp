@@ -1,0 +1,177 @@
+// SDL2 backend: vertices are collected while texture and blend stay the same and submitted with
+// one SDL_RenderGeometry call; window y (up) is flipped to SDL's y (down) on the way.
+#include "engine/gfx/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+// Shared between a renderer and its textures: a texture that outlives its renderer must not
+// touch the SDL renderer any more.
+struct Owner {
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_set<class SdlTexture*> live;
+};
+
+class SdlTexture : public Texture {
+public:
+    SdlTexture(std::shared_ptr<Owner> owner, SDL_Texture* handle, int w, int h)
+        : owner_(std::move(owner)), handle_(handle) {
+        width_ = w;
+        height_ = h;
+        owner_->live.insert(this);
+    }
+    ~SdlTexture() override {
+        owner_->live.erase(this);
+        if (handle_ && owner_->renderer) SDL_DestroyTexture(handle_);
+    }
+    SDL_Texture* handle() const { return handle_; }
+    void forget() { handle_ = nullptr; }
+
+private:
+    std::shared_ptr<Owner> owner_;
+    SDL_Texture* handle_;
+};
+
+}  // namespace
+
+struct SdlRenderer::Batch {
+    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+    std::vector<SDL_Vertex> vertices;
+    const SdlTexture* texture = nullptr;
+    Blend blend = Blend::Normal;
+    float height = 0;  // window height of the frame, for flipping y
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : batch_(std::make_unique<Batch>()), renderer_(renderer) {
+    batch_->owner->renderer = renderer;
+    batch_->vertices.reserve(6 * 1024);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SdlTexture* texture : batch_->owner->live) {
+        if (texture->handle()) SDL_DestroyTexture(texture->handle());
+        texture->forget();
+    }
+    batch_->owner->renderer = nullptr;
+}
+
+std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
+    SDL_Texture* handle = nullptr;
+    if (image.width > 0 && image.height > 0) {
+        handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                   image.height);
+        if (!handle) {
+            warn("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        } else {
+            SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4);
+            SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+        }
+    }
+    auto texture = std::make_shared<SdlTexture>(batch_->owner, handle, image.width, image.height);
+    adopt(*texture);
+    return texture;
+}
+
+void SdlRenderer::beginFrame(Size window) {
+    batch_->vertices.clear();
+    batch_->height = window.height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) {
+    const auto* own = static_cast<const SdlTexture*>(this->own(texture));
+    if (texture && (!own || !own->handle())) return;
+    if (own != batch_->texture || blend != batch_->blend) {
+        flush();
+        batch_->texture = own;
+        batch_->blend = blend;
+    }
+    const float h = batch_->height;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        batch_->vertices.push_back(
+            SDL_Vertex{{v.position.x, h - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+    }
+}
+
+void SdlRenderer::flush() {
+    auto& vertices = batch_->vertices;
+    if (vertices.empty()) return;
+    const SDL_BlendMode mode = batch_->blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* handle = batch_->texture ? batch_->texture->handle() : nullptr;
+    if (handle)
+        SDL_SetTextureBlendMode(handle, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, handle, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    vertices.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    batch_->texture = nullptr;
+    // A software renderer on a surface has no window to show the frame in.
+    if (SDL_RenderGetWindow(renderer_)) SDL_RenderPresent(renderer_);
+    ++frames_;
+}
+
+bool screenshot(const std::string& path, Size window) {
+    const int w = static_cast<int>(std::lround(window.width));
+    const int h = static_cast<int>(std::lround(window.height));
+    if (w <= 0 || h <= 0) {
+        warn("screenshot %s: the window is empty", path.c_str());
+        return false;
+    }
+    // XRGB keeps the target opaque; blending onto an RGBA target would leave alpha below 255.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!software) {
+        warn("screenshot %s: %s", path.c_str(), SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    {
+        SdlRenderer renderer(software);
+        Director& director = Director::get();
+        // The screenshot must not count as the frame the idle loop still owes the window.
+        const bool owed = director.needsRedraw();
+        director.draw(renderer);
+        if (owed) director.markDirty();
+    }
+    SDL_DestroyRenderer(software);
+
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                 static_cast<std::size_t>(y) * surface->pitch);
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            out[4 * x + 0] = static_cast<std::uint8_t>(p >> 16);
+            out[4 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+            out[4 * x + 2] = static_cast<std::uint8_t>(p);
+            out[4 * x + 3] = 255;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return savePng(path, image);
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// The texture cache and the sprite-frame cache. Every texture handed out keeps its pixels, so a
+// new renderer (or the screenshot's software renderer) can make its own copy when it draws it.
+#include "engine/gfx/textures.h"
+
+#include <set>
+#include <vector>
+
+#include "engine/gfx/plist_read.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+class PixelTexture : public Texture {
+public:
+    explicit PixelTexture(Image image) {
+        width_ = image.width;
+        height_ = image.height;
+        pixels_ = std::make_shared<const Image>(std::move(image));
+    }
+};
+
+std::unique_ptr<Textures>& instance() {
+    static std::unique_ptr<Textures> textures;
+    return textures;
+}
+
+}  // namespace
+
+struct Textures::Impl {
+    NullRenderer null;
+    Renderer* renderer = nullptr;
+    std::map<std::string, std::shared_ptr<Texture>> files;  // "images/bg.png"
+    std::set<std::string> missingFiles;                     // logged once each
+    std::map<std::string, SpriteFrame> frames;
+    std::set<std::string> missingFrames;
+    std::set<std::string> atlases;
+    std::vector<std::weak_ptr<Texture>> made;
+
+    std::shared_ptr<Texture> make(Image image) {
+        std::shared_ptr<Texture> texture = std::make_shared<PixelTexture>(std::move(image));
+        // Upload now, while a scene is being built, rather than in the middle of its first frame.
+        if (renderer) renderer->own(texture.get());
+        std::erase_if(made, [](const auto& weak) { return weak.expired(); });
+        made.push_back(texture);
+        return texture;
+    }
+};
+
+Textures& Textures::get() {
+    auto& textures = instance();
+    if (!textures) textures.reset(new Textures());
+    return *textures;
+}
+
+void Textures::reset() { instance().reset(); }
+
+Textures::Textures() : impl_(std::make_unique<Impl>()) {}
+
+void Textures::setRenderer(Renderer* renderer) {
+    impl_->renderer = renderer;
+    if (!renderer) return;
+    for (const auto& weak : impl_->made)
+        if (auto texture = weak.lock()) renderer->own(texture.get());
+}
+
+Renderer& Textures::renderer() { return impl_->renderer ? *impl_->renderer : impl_->null; }
+
+std::shared_ptr<Texture> Textures::image(const std::string& name) { return file("images", name); }
+
+std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::string& name) {
+    const std::string key = folder + "/" + name;
+    if (auto it = impl_->files.find(key); it != impl_->files.end()) return it->second;
+    if (impl_->missingFiles.count(key)) return nullptr;
+    const auto path = assetPath(folder, name);
+    Image image;
+    if (!path) {
+        warn("no such image: %s", key.c_str());
+    } else if (loadImage(*path, image)) {
+        return impl_->files[key] = impl_->make(std::move(image));
+    }
+    impl_->missingFiles.insert(key);
+    return nullptr;
+}
+
+const Image* Textures::pixels(const Texture* texture) const { return texture ? texture->pixels() : nullptr; }
+
+std::shared_ptr<Texture> Textures::fromImage(const Image& image) { return impl_->make(image); }
+
+bool Textures::addAtlas(const std::string& plistName) {
+    if (impl_->atlases.count(plistName)) return true;
+    const auto path = assetPath("atlases", plistName);
+    std::string error = "bad atlas name " + plistName;
+    auto root = path ? plist::readDictionary(*path, error) : nullptr;
+    if (!root) {
+        warn("atlas %s not loaded: %s", plistName.c_str(), error.c_str());
+        return false;
+    }
+    const auto pageName = plist::text(*root, "texture");
+    PList::Dictionary* frames = plist::dictionary(*root, "frames");
+    if (!pageName || !frames) {
+        warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", plistName.c_str());
+        return false;
+    }
+    auto page = file("atlases", *pageName);
+    if (!page) {
+        warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
+        return false;
+    }
+    for (auto it = frames->Begin(); it != frames->End(); ++it) {
+        const std::string& name = it->first;
+        if (it->second->GetType() != PLIST_DICT) {
+            warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());
+            continue;
+        }
+        const auto& entry = *static_cast<PList::Dictionary*>(it->second);
+        double v[8];
+        const char* keys[8] = {"x", "y", "w", "h", "ow", "oh", "ox", "oy"};
+        bool complete = true;
+        for (int i = 0; i < 8; ++i) {
+            const auto n = plist::number(entry, keys[i]);
+            complete = complete && n.has_value();
+            v[i] = n.value_or(0);
+        }
+        const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 0 && v[3] >= 0 && v[0] + v[2] <= page->width() &&
+                            v[1] + v[3] <= page->height() && v[6] >= 0 && v[7] >= 0 && v[6] + v[2] <= v[4] &&
+                            v[7] + v[3] <= v[5];
+        if (!complete || !inside) {
+            warn("atlas %s: frame %s has a missing or impossible rectangle", plistName.c_str(), name.c_str());
+            continue;
+        }
+        SpriteFrame frame{name, page, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
+                          Size{float(v[4]), float(v[5])}, Vec2{float(v[6]), float(v[7])}};
+        if (!impl_->frames.emplace(name, std::move(frame)).second)
+            warn("atlas %s: frame %s is already loaded from another atlas", plistName.c_str(), name.c_str());
+        impl_->missingFrames.erase(name);
+    }
+    impl_->atlases.insert(plistName);
+    return true;
+}
+
+const SpriteFrame* Textures::frame(const std::string& name) {
+    if (auto it = impl_->frames.find(name); it != impl_->frames.end()) return &it->second;
+    if (impl_->missingFrames.insert(name).second) warn("no such sprite frame: %s", name.c_str());
+    return nullptr;
+}
+
+}  // namespace engine
