@@ -18,6 +18,8 @@ public:
 
     // --- language -----------------------------------------------------------------------------
     static const std::string& languageString();
+    // One of the twelve codes: "en", "jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar".
+    static bool isLanguageCode(const std::string& code);
     // Makes code the current language and stores "EN" = (code == "en").
     static void setLanguage(const std::string& code);
     // The text of key in the current language; the English text, else the key itself, when the

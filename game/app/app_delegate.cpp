@@ -1,0 +1,70 @@
+// The application start: first-start defaults, per-launch resets, the first boot scene, and pausing
+// while the application is in the background. Hosts call these the way Android calls its library.
+#include "game/app/app_delegate.h"
+
+#include <array>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/platform/store.h"
+#include "game/app/pre_intro.h"
+#include "game/app/settings_keys.h"
+#include "game/util/utilities.h"
+
+namespace app {
+
+namespace {
+
+// Activities switched on at the first start: 1, 4, 7, 9, 10, 13, 15 and 18.
+constexpr std::array<bool, 18> kFirstStartActivities = {true, false, false, true,  false, false,
+                                                        true, false, true,  true,  false, false,
+                                                        true, false, true,  false, false, true};
+
+}  // namespace
+
+int libraryLoaded() { return 0x00010004; }
+
+void rendererInitialised(int width, int height) {
+    engine::Director& director = engine::director();
+    if (!director.runningScene()) {
+        director.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
+        applicationDidFinishLaunching();
+        return;
+    }
+    // The drawing surface was re-created under a running game: textures come back with the
+    // renderer the host sets again; the game's state stays as it is.
+    engine::log("drawing surface re-created (%d x %d)", width, height);
+    director.markDirty();
+}
+
+bool applicationDidFinishLaunching() {
+    Utilities::initUtilities();
+
+    engine::Store& store = engine::director().store();
+    store.setBool(keys::didPlaySecondSong, false);
+    // A store without "setup_7" (first start, or one that lost it) gets every default again.
+    if (!store.getBool(keys::setup)) {
+        store.setBool(keys::setup, true);
+        for (int n = 1; n <= 18; ++n) store.setBool(keys::options(n), kFirstStartActivities[n - 1]);
+        store.setBool(keys::optionsSound, true);
+    }
+    // The stamp board needs three finished questions after every launch.
+    store.setInt(keys::nbRightQuestionsInRow, 0);
+    store.flush();
+
+    engine::director().runWithScene(PreIntro::scene());
+    return true;
+}
+
+void applicationDidEnterBackground() {
+    engine::director().pause();
+    engine::director().audio().pauseMusic();
+}
+
+void applicationWillEnterForeground() {
+    engine::director().resume();
+    engine::director().audio().resumeMusic();
+}
+
+}  // namespace app
