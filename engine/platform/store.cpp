@@ -1,0 +1,181 @@
+// The stored settings as one small JSON object ({"key": true | 12 | "text"}). Loading never loses
+// a file: one we cannot read is renamed aside and the game starts from the defaults. Flushing
+// writes a temporary file beside the real one, syncs it, renames it over the old file and syncs
+// the folder, so after a crash there is the old file or the new one, never half of one.
+#include "engine/platform/store.h"
+
+#include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+// Parses the whole text; false if it is not an object of booleans, integers and strings.
+bool parse(const std::string& text, std::map<std::string, Store::Value>& out) {
+    JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+    if (!root || !cJSON_IsObject(root.get())) return false;
+    for (const cJSON* item = root->child; item; item = item->next) {
+        if (!item->string) return false;
+        if (cJSON_IsBool(item)) {
+            out[item->string] = cJSON_IsTrue(item) != 0;
+        } else if (cJSON_IsNumber(item)) {
+            double v = item->valuedouble;
+            if (std::floor(v) != v || v < INT_MIN || v > INT_MAX) return false;
+            out[item->string] = static_cast<int>(v);
+        } else if (cJSON_IsString(item)) {
+            out[item->string] = std::string(item->valuestring);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string serialize(const std::map<std::string, Store::Value>& values) {
+    JsonPtr root(cJSON_CreateObject(), cJSON_Delete);
+    for (const auto& [key, value] : values) {
+        cJSON* item = nullptr;
+        if (auto* b = std::get_if<bool>(&value))
+            item = cJSON_CreateBool(*b);
+        else if (auto* i = std::get_if<int>(&value))
+            item = cJSON_CreateNumber(*i);
+        else
+            item = cJSON_CreateString(std::get<std::string>(value).c_str());
+        cJSON_AddItemToObject(root.get(), key.c_str(), item);
+    }
+    char* printed = cJSON_Print(root.get());
+    std::string text = printed ? printed : "{}";
+    cJSON_free(printed);
+    return text + "\n";
+}
+
+// Keeps an earlier broken file too: the first free name of path.broken, path.broken.1, ...
+std::string asideName(const std::string& path) {
+    std::string name = path + ".broken";
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec) && n < 1000; ++n) name = path + ".broken." + std::to_string(n);
+    return name;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Store::Store(std::string path) : path_(std::move(path)) {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;  // a first start
+    std::optional<std::string> text = readFile(path_);
+    std::map<std::string, Value> loaded;
+    if (text && parse(*text, loaded)) {
+        values_ = std::move(loaded);
+        return;
+    }
+    std::string aside = asideName(path_);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        warn("store: %s could not be read; kept as %s, starting from the defaults", path_.c_str(),
+             aside.c_str());
+    else
+        warn("store: %s could not be read nor set aside (%s); starting from the defaults", path_.c_str(),
+             std::strerror(errno));
+}
+
+Store Store::inMemory() { return Store(); }
+
+bool Store::getBool(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    log("store: %s is not a boolean", key.c_str());
+    return false;
+}
+
+int Store::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    log("store: %s is not an integer", key.c_str());
+    return 0;
+}
+
+std::string Store::getString(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return "";
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    log("store: %s is not a text", key.c_str());
+    return "";
+}
+
+bool Store::has(const std::string& key) const { return values_.count(key) > 0; }
+
+void Store::setBool(const std::string& key, bool value) { write(key, value); }
+void Store::setInt(const std::string& key, int value) { write(key, value); }
+void Store::setString(const std::string& key, const std::string& value) { write(key, value); }
+
+void Store::write(const std::string& key, Value value) {
+    values_[key] = value;
+    if (onWrite_) onWrite_(key, value);
+}
+
+void Store::setObserver(std::function<void(const std::string&, const Value&)> onWrite,
+                        std::function<void()> onFlush) {
+    onWrite_ = std::move(onWrite);
+    onFlush_ = std::move(onFlush);
+}
+
+bool Store::flush() {
+    if (onFlush_) onFlush_();
+    if (path_.empty()) return true;
+    fs::path target(path_);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmp = path_ + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        warn("store: cannot write %s (%s); the settings stay as they were", tmp.c_str(),
+             std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, serialize(values_)) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        warn("store: writing %s failed (%s); the settings stay as they were", path_.c_str(),
+             std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace engine
