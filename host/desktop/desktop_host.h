@@ -1,0 +1,43 @@
+// The desktop's host services: the device language from --lang or the locale, links opened with
+// xdg-open (argument vector, no shell, never waiting), and the settings warning drawn over the game.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/host.h"
+
+namespace desktop {
+
+// A locale such as "de_AT.UTF-8", "zh_Hant_TW" or "pt-BR" as one of the game's twelve codes;
+// anything the game does not speak gives "en".
+std::string gameLanguageForLocale(const std::string& locale);
+// --lang takes a game code ("ge") as it is, else maps it as a locale ("de").
+std::string gameLanguageForOption(const std::string& code);
+// The first of LANGUAGE (its first entry), LC_ALL, LC_MESSAGES, LANG that is set; nullopt if none.
+std::optional<std::string> localeFromEnvironment();
+
+class DesktopHost : public engine::Host {
+  public:
+    // lang: the --lang value, or nullopt to follow the environment's locale.
+    explicit DesktopHost(std::optional<std::string> lang);
+    ~DesktopHost() override;
+
+    std::optional<std::string> language() override;
+    void openURL(const std::string& link) override;
+    // About two seconds of "keep one activity on" over the running scene.
+    void warnSettings() override;
+
+    // Collects link openers that have finished; the window loop calls it now and then.
+    void reapChildren();
+    bool hasChildren() const { return !children_.empty(); }
+
+  private:
+    std::optional<std::string> lang_;
+    std::vector<pid_t> children_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,298 @@
+// The headless driver. Events carry the virtual time of the frame they happened in: the start at
+// 0.000, everything during frame k at k/60 s. Frames are counted, not timed, so nothing depends on
+// the machine's speed.
+#include "host/desktop/headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/dump.h"
+#include "engine/core/fields.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/textures.h"
+#include "engine/platform/files.h"
+#include "engine/platform/host.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/app_delegate.h"
+#include "game/util/utilities.h"
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/script.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kDefaultFrames = 600;  // 10 s of virtual time without a script
+constexpr int kFinger = 0;
+
+// One JSON object a line: "t", "ev", then the event's own fields in the order they were added.
+class Trace {
+  public:
+    explicit Trace(std::ostream* out) : out_(out) {}
+    void setFrame(long long frame) { frame_ = frame; }
+    void event(std::string_view name, const engine::Fields& fields = engine::Fields()) {
+        if (!out_) return;
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", static_cast<double>(frame_) / 60.0);
+        *out_ << "{\"t\":" << t << ",\"ev\":" << engine::Fields::quote(name);
+        if (!fields.empty()) *out_ << "," << fields.body();
+        *out_ << "}\n";
+    }
+    // After "exit" nothing more is written, whatever the shutdown logs or stores.
+    void close() {
+        if (out_) out_->flush();
+        out_ = nullptr;
+    }
+
+  private:
+    std::ostream* out_;
+    long long frame_ = 0;
+};
+
+// The host of a headless run: the language of --lang (else English), links and the settings
+// warning recorded instead of shown.
+class RecordingHost : public engine::Host {
+  public:
+    RecordingHost(std::string language, Trace& trace) : language_(std::move(language)), trace_(trace) {}
+    std::optional<std::string> language() override { return language_; }
+    void openURL(const std::string& link) override {
+        trace_.event("url", engine::Fields().add("link", link));
+    }
+    void warnSettings() override { trace_.event("warn"); }
+
+  private:
+    std::string language_;
+    Trace& trace_;
+};
+
+std::string storeValueJson(const engine::Store::Value& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (const int* n = std::get_if<int>(&value)) return std::to_string(*n);
+    return engine::Fields::quote(std::get<std::string>(value));
+}
+
+void writeSetting(engine::Store& store, const std::string& key, const engine::Store::Value& value) {
+    if (const bool* b = std::get_if<bool>(&value)) {
+        store.setBool(key, *b);
+    } else if (const int* n = std::get_if<int>(&value)) {
+        store.setInt(key, *n);
+    } else {
+        store.setString(key, std::get<std::string>(value));
+    }
+}
+
+bool readScript(const std::string& source, std::string& text, std::ostream& errors) {
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    const auto file = engine::readFile(source);
+    if (!file) {
+        errors << "kolirama: cannot read the script " << source << "\n";
+        return false;
+    }
+    text = *file;
+    return true;
+}
+
+// Plays the game frame by frame and turns script commands into the host's calls.
+class Session {
+  public:
+    Session(const Options& options, Trace& trace, std::ostream& errors)
+        : options_(options), trace_(trace), errors_(errors) {}
+
+    void start() {
+        engine::Director& director = engine::director();
+        const std::string lang = options_.lang ? gameLanguageForOption(*options_.lang) : "en";
+
+        // Script points are design units; the mapping is fixed for the run and read before the
+        // trace starts so its layout log lines stay out of it.
+        engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+        director.setWindowSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+        scale_ = Utilities::getScaleNeededForInnerLayer();
+        origin_ = Utilities::getLayerPositionForInnerLayer();
+
+        trace_.event("start", engine::Fields()
+                                  .addRaw("window", "[" + std::to_string(options_.width) + "," +
+                                                        std::to_string(options_.height) + "]")
+                                  .addRaw("seed", std::to_string(options_.seed))
+                                  .add("lang", lang));
+        engine::setLogSinks({[this](const std::string& line) {
+                                 trace_.event("log", engine::Fields().add("text", line));
+                                 if (options_.verbose) errors_ << line << "\n";
+                             },
+                             [this](const std::string& line) {
+                                 trace_.event("log", engine::Fields().add("text", line));
+                                 errors_ << line << "\n";
+                             }});
+
+        engine::setAssetRoot(options_.assetsDir);
+        engine::Textures::get().setRenderer(&renderer_);
+
+        std::unique_ptr<engine::Store> store;
+        if (options_.storeDir.empty()) {
+            store = std::make_unique<engine::Store>(engine::Store::inMemory());
+        } else {
+            makeDirectories(options_.storeDir);
+            store = std::make_unique<engine::Store>(storeFile(options_.storeDir));
+        }
+        // As if an earlier run had stored them: before the observer, so they are not traced.
+        for (const auto& [key, value] : options_.settings) writeSetting(*store, key, value);
+        store->setObserver(
+            [this](const std::string& key, const engine::Store::Value& value) {
+                trace_.event("store",
+                             engine::Fields().add("key", key).addRaw("value", storeValueJson(value)));
+            },
+            [this] { trace_.event("flush"); });
+        director.setStore(std::move(store));
+        director.setRandom(engine::makeSeededRandom(options_.seed));
+        director.setAudio(engine::makeRecordingAudio(
+            [this](const std::string& event, const engine::Fields& fields) { trace_.event(event, fields); }));
+        director.setHost(std::make_unique<RecordingHost>(lang, trace_));
+        director.setSceneObserver(
+            [this](const std::string& name) { trace_.event("scene", engine::Fields().add("name", name)); });
+
+        app::libraryLoaded();
+        app::rendererInitialised(options_.width, options_.height);
+    }
+
+    // False once the game asked to end.
+    bool frame() {
+        engine::Director& director = engine::director();
+        if (director.hasEnded()) return false;
+        trace_.setFrame(++frames_);
+        director.step(engine::kFrame);
+        if (director.needsRedraw()) director.draw(renderer_);
+        return !director.hasEnded();
+    }
+
+    bool frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (!frame()) return false;
+        }
+        return true;
+    }
+
+    // False when the run is over (quit, or the game ended).
+    bool run(const Command& c) {
+        engine::Director& director = engine::director();
+        using K = Command::Kind;
+        switch (c.kind) {
+            case K::Wait:
+                return frames(c.frames);
+            case K::Down:
+                director.touchBegan(kFinger, toWindow(c));
+                break;
+            case K::Move:
+                director.touchMoved(kFinger, toWindow(c));
+                break;
+            case K::Up:
+                director.touchEnded(kFinger, toWindow(c));
+                break;
+            case K::Cancel:
+                director.touchCancelled(kFinger);
+                break;
+            case K::Tap:
+                director.touchBegan(kFinger, toWindow(c));
+                if (!frame()) return false;
+                director.touchEnded(kFinger, toWindow(c));
+                return frame();
+            case K::Back:
+                director.backKey();
+                break;
+            case K::Background:
+                app::applicationDidEnterBackground();
+                break;
+            case K::Foreground:
+                app::applicationWillEnterForeground();
+                break;
+            case K::Dump: {
+                const engine::Scene* scene = director.runningScene();
+                trace_.event("tree",
+                             engine::Fields().addRaw("root", scene ? engine::dumpTree(*scene) : "null"));
+                break;
+            }
+            case K::Screenshot:
+                engine::screenshot(c.file, director.windowSize());
+                break;
+            case K::Quit:
+                return false;
+        }
+        return !director.hasEnded();
+    }
+
+  private:
+    engine::Vec2 toWindow(const Command& c) const {
+        return {origin_.x + scale_ * c.x, origin_.y + scale_ * c.y};
+    }
+
+    const Options& options_;
+    Trace& trace_;
+    std::ostream& errors_;
+    engine::NullRenderer renderer_;
+    float scale_ = 1;
+    engine::Vec2 origin_{};
+    long long frames_ = 0;
+};
+
+}  // namespace
+
+int runHeadless(const Options& options, std::ostream& errors) {
+    std::vector<Command> commands;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readScript(options.script, text, errors)) return 1;
+        std::string error;
+        if (!parseScript(text, commands, error)) {
+            errors << error << "\n";
+            return 2;
+        }
+    }
+
+    std::ofstream file;
+    std::ostream* out = nullptr;
+    if (options.trace == "-") {
+        out = &std::cout;
+    } else if (!options.trace.empty()) {
+        file.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            errors << "kolirama: cannot write the trace " << options.trace << "\n";
+            return 1;
+        }
+        out = &file;
+    }
+
+    Trace trace(out);
+    engine::Director::reset();
+    engine::Textures::reset();
+    {
+        Session session(options, trace, errors);
+        session.start();
+        if (options.script.empty()) {
+            session.frames(kDefaultFrames);
+        } else {
+            for (const Command& c : commands) {
+                if (!session.run(c)) break;
+            }
+        }
+        trace.event("exit");
+        trace.close();
+        // The game's nodes go before the renderer their textures came from.
+        engine::Director::reset();
+        engine::Textures::reset();
+    }
+    engine::setLogSinks(
+        {[](const std::string&) {}, [](const std::string& line) { std::cerr << line << "\n"; }});
+    return 0;
+}
+
+}  // namespace desktop

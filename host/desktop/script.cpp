@@ -1,0 +1,95 @@
+// Parsing of headless scripts into commands, with the line number of the first mistake.
+#include "host/desktop/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+// Words of a line up to a '#' that starts a word.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        if (word.front() == '#') break;
+        out.push_back(word);
+    }
+    return out;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+struct Syntax {
+    Command::Kind kind;
+    int arguments;
+    const char* shape;
+};
+
+const std::map<std::string, Syntax>& syntax() {
+    using K = Command::Kind;
+    static const std::map<std::string, Syntax> table = {
+        {"wait", {K::Wait, 1, "wait SECONDS"}},
+        {"down", {K::Down, 2, "down X Y"}},
+        {"move", {K::Move, 2, "move X Y"}},
+        {"up", {K::Up, 2, "up X Y"}},
+        {"tap", {K::Tap, 2, "tap X Y"}},
+        {"cancel", {K::Cancel, 0, "cancel"}},
+        {"back", {K::Back, 0, "back"}},
+        {"background", {K::Background, 0, "background"}},
+        {"foreground", {K::Foreground, 0, "foreground"}},
+        {"dump", {K::Dump, 0, "dump"}},
+        {"screenshot", {K::Screenshot, 1, "screenshot FILE"}},
+        {"quit", {K::Quit, 0, "quit"}},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<Command>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        const auto found = syntax().find(w[0]);
+        if (found == syntax().end()) return fail("unknown command \"" + w[0] + "\"");
+        const Syntax& s = found->second;
+        if (static_cast<int>(w.size()) - 1 != s.arguments)
+            return fail(std::string("expected \"") + s.shape + "\"");
+
+        Command c;
+        c.kind = s.kind;
+        c.line = number;
+        if (s.kind == Command::Kind::Wait) {
+            double seconds = 0;
+            if (!parseNumber(w[1], seconds) || seconds < 0 || seconds > 1e7)
+                return fail("wait wants a number of seconds, not \"" + w[1] + "\"");
+            c.frames = static_cast<int>(std::lround(seconds * 60));
+        } else if (s.kind == Command::Kind::Screenshot) {
+            c.file = w[1];
+        } else if (s.arguments == 2) {
+            if (!parseNumber(w[1], c.x) || !parseNumber(w[2], c.y))
+                return fail(std::string("expected \"") + s.shape + "\" with numbers, not \"" + w[1] + " " +
+                            w[2] + "\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,313 @@
+// The desktop window loop. Real time becomes fixed 1/60 s steps through an accumulator; a frame is
+// drawn only when something visible changed, otherwise the loop sleeps until the next input or
+// the next due timer, so a screen waiting for a child's tap costs almost no CPU.
+#include "host/desktop/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/director.h"
+#include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/textures.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/app_delegate.h"
+#include "host/desktop/desktop_host.h"
+
+namespace desktop {
+
+namespace {
+
+using engine::Micros;
+
+constexpr int kBusySteps = 4;      // steps per drawn frame at most when the machine falls behind
+constexpr int kIdleSteps = 600;    // after a long idle sleep, up to 10 s are caught up (timers are due)
+constexpr int kReapMillis = 1000;  // while a link opener runs, wake now and then to collect it
+
+Micros now() {
+    static const double perMicro = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    return static_cast<Micros>(static_cast<double>(SDL_GetPerformanceCounter()) / perMicro);
+}
+
+class Loop {
+  public:
+    Loop(SDL_Window* window, SDL_Renderer* sdl, bool vsync, engine::Size gameSize, DesktopHost& host)
+        : window_(window), sdl_(sdl), vsync_(vsync), size_(gameSize), host_(host) {}
+
+    void run() {
+        engine::Director& director = engine::director();
+        Micros last = now();
+        Micros pending = 0;
+        bool idle = false;
+        while (!quit_ && !director.hasEnded()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handle(event);
+            if (quit_) break;
+
+            const Micros t = now();
+            pending += t - last;
+            last = t;
+            const int maxSteps = idle ? kIdleSteps : kBusySteps;
+            int steps = 0;
+            while (pending >= engine::kFrame && steps < maxSteps) {
+                director.step(engine::kFrame);
+                pending -= engine::kFrame;
+                ++steps;
+            }
+            pending %= engine::kFrame;  // a backlog beyond that is dropped, not replayed
+            host_.reapChildren();
+
+            const bool draw = director.needsRedraw() && (steps > 0 || exposed_);
+            if (draw) {
+                director.draw(*renderer_);
+                SDL_RenderPresent(sdl_);
+                exposed_ = false;
+                idle = false;
+                if (!vsync_) waitForEvent(engine::kFrame - pending);
+                continue;
+            }
+            if (director.needsRedraw() || director.actions().anyRunning()) {
+                // Something moves or waits in an action: the next step is due at the next frame.
+                idle = false;
+                waitForEvent(engine::kFrame - pending);
+                continue;
+            }
+            idle = true;
+            Micros wait = -1;
+            if (!director.isPaused()) {
+                const Micros due = director.nextTimerDue();
+                if (due >= 0) wait = std::max(due - pending, engine::kFrame - pending);
+            }
+            if (host_.hasChildren() && (wait < 0 || wait > kReapMillis * 1000)) wait = kReapMillis * 1000;
+            waitForEvent(wait);
+        }
+    }
+
+    void setRenderer(engine::SdlRenderer* renderer) { renderer_ = renderer; }
+
+  private:
+    // Sleeps until an event arrives (handled at once) or the time is up; -1 waits for an event.
+    void waitForEvent(Micros timeout) {
+        SDL_Event event;
+        const int got = timeout < 0 ? SDL_WaitEvent(&event)
+                                    : SDL_WaitEventTimeout(&event, static_cast<int>((timeout + 999) / 1000));
+        if (got) handle(event);
+    }
+
+    engine::Vec2 toWindow(float x, float y) const { return {x, size_.height - y}; }
+
+    int fingerId(SDL_FingerID finger) {
+        auto [it, added] = fingers_.try_emplace(finger, nextFinger_);
+        if (added) ++nextFinger_;
+        return it->second;
+    }
+
+    void background(bool enter) {
+        if (enter == inBackground_) return;
+        inBackground_ = enter;
+        if (enter) {
+            app::applicationDidEnterBackground();
+        } else {
+            app::applicationWillEnterForeground();
+        }
+    }
+
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw();
+    }
+
+    void redraw() {
+        exposed_ = true;
+        engine::director().markDirty();
+    }
+
+    void handle(const SDL_Event& e) {
+        engine::Director& director = engine::director();
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        background(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        background(false);
+                        redraw();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        redraw();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    toggleFullscreen();
+                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                    director.backKey();
+                }
+                break;
+            // The mouse is one finger; the touches SDL turns into mouse events come as fingers.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                director.touchBegan(0, toWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                director.touchMoved(0, toWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                    break;
+                mouseDown_ = false;
+                director.touchEnded(0, toWindow(e.button.x, e.button.y));
+                break;
+            // Finger positions are 0..1 across the game's drawing area.
+            case SDL_FINGERDOWN:
+                director.touchBegan(fingerId(e.tfinger.fingerId),
+                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                break;
+            case SDL_FINGERMOTION:
+                director.touchMoved(fingerId(e.tfinger.fingerId),
+                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                break;
+            case SDL_FINGERUP:
+                director.touchEnded(fingerId(e.tfinger.fingerId),
+                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                fingers_.erase(e.tfinger.fingerId);
+                break;
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    engine::SdlRenderer* renderer_ = nullptr;
+    bool vsync_;
+    engine::Size size_;
+    DesktopHost& host_;
+    bool quit_ = false;
+    bool exposed_ = true;
+    bool inBackground_ = false;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+};
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info{};
+    vsync = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return r;
+}
+
+}  // namespace
+
+bool haveDisplay() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+int runWindow(const Options& options) {
+    engine::setLogSinks({[verbose = options.verbose](const std::string& line) {
+                             if (verbose) std::cerr << line << "\n";
+                         },
+                         [](const std::string& line) { std::cerr << line << "\n"; }});
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "kolirama: cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+
+    int width = options.width;
+    int height = options.height;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_DisplayMode mode;
+        if (!options.windowGiven && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            width = mode.w;
+            height = mode.h;
+        }
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    bool vsync = false;
+    SDL_Renderer* sdl = window ? createRenderer(window, vsync) : nullptr;
+    if (!sdl) {
+        std::cerr << "kolirama: cannot open a window: " << SDL_GetError() << "\n";
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    // The game keeps the size it started with; full screen shows it scaled, with bars if needed.
+    SDL_RenderSetLogicalSize(sdl, width, height);
+
+    engine::Director& director = engine::director();
+    engine::setAssetRoot(options.assetsDir);
+    auto renderer = std::make_unique<engine::SdlRenderer>(sdl);
+    engine::Textures::get().setRenderer(renderer.get());
+
+    const std::string storeDir = options.storeDir.empty() ? defaultStoreDir() : options.storeDir;
+    makeDirectories(storeDir);
+    director.setStore(std::make_unique<engine::Store>(storeFile(storeDir)));
+    director.setRandom(options.seedGiven ? engine::makeSeededRandom(options.seed)
+                                         : engine::makeSystemRandom());
+    director.setAudio(engine::makeSdlAudio());
+    auto host = std::make_unique<DesktopHost>(options.lang);
+    DesktopHost& hostRef = *host;
+    director.setHost(std::move(host));
+
+    Loop loop(window, sdl, vsync, {static_cast<float>(width), static_cast<float>(height)}, hostRef);
+    loop.setRenderer(renderer.get());
+    app::libraryLoaded();
+    app::rendererInitialised(width, height);
+    loop.run();
+
+    // Closing the window keeps every setting.
+    director.store().flush();
+    engine::Director::reset();
+    engine::Textures::reset();
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace desktop

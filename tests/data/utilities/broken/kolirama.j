@@ -1,0 +1,2 @@
+{
+  "paint_letter_x": {"en": "Paint the letter XXXX.", "fr": "Colorie

@@ -1,0 +1,106 @@
+// The desktop host's language: locales and --lang values mapped to the game's twelve codes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "host/desktop/desktop_host.h"
+
+namespace {
+
+TEST(DesktopHostLanguage, LocalesMapToTheTwelveCodes) {
+    struct Case {
+        const char* locale;
+        const char* code;
+    };
+    const Case cases[] = {{"en_US.UTF-8", "en"},
+                          {"en", "en"},
+                          {"ja_JP.UTF-8", "jp"},
+                          {"de_AT.UTF-8", "ge"},
+                          {"de", "ge"},
+                          {"zh_TW.UTF-8", "tc"},
+                          {"zh_HK", "tc"},
+                          {"zh_MO.UTF-8", "tc"},
+                          {"zh-Hant", "tc"},
+                          {"zh_Hant_TW", "tc"},
+                          {"zh_CN.UTF-8", "sc"},
+                          {"zh_SG", "sc"},
+                          {"zh", "sc"},
+                          {"zh-Hans", "sc"},
+                          {"es_MX.UTF-8", "sp"},
+                          {"pt_BR.UTF-8", "bp"},
+                          {"pt_PT", "bp"},
+                          {"fr_CA.UTF-8", "fr"},
+                          {"ko_KR.UTF-8", "ko"},
+                          {"ru_RU.KOI8-R", "ru"},
+                          {"fa_IR", "fa"},
+                          {"ar_EG.UTF-8", "ar"},
+                          {"it_IT.UTF-8", "en"},
+                          {"C", "en"},
+                          {"POSIX", "en"},
+                          {"C.UTF-8", "en"},
+                          {"", "en"},
+                          {"sr_RS@latin", "en"},
+                          {"DE_de", "ge"},
+                          {"tw", "en"},
+                          {"ko_KR.UTF-8@euro", "ko"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(desktop::gameLanguageForLocale(c.locale), c.code);
+    }
+}
+
+TEST(DesktopHostLanguage, LangOptionTakesGameCodesOrLocales) {
+    EXPECT_EQ(desktop::gameLanguageForOption("ge"), "ge");
+    EXPECT_EQ(desktop::gameLanguageForOption("jp"), "jp");
+    EXPECT_EQ(desktop::gameLanguageForOption("tc"), "tc");
+    EXPECT_EQ(desktop::gameLanguageForOption("de"), "ge");
+    EXPECT_EQ(desktop::gameLanguageForOption("zh_TW"), "tc");
+    EXPECT_EQ(desktop::gameLanguageForOption("xx"), "en");
+    EXPECT_EQ(desktop::DesktopHost(std::string("sp")).language(), "sp");
+}
+
+// Sets the locale variables for one test and puts the old ones back.
+class LocaleEnvironment : public ::testing::Test {
+  protected:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    void SetUp() override {
+        for (const char* name : kNames) {
+            const char* v = getenv(name);
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < saved_.size(); ++i) {
+            if (saved_[i]) {
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+        }
+    }
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(LocaleEnvironment, FirstSetVariableWinsInTheUsualOrder) {
+    EXPECT_EQ(desktop::localeFromEnvironment(), std::nullopt);
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), std::nullopt);
+
+    setenv("LANG", "ko_KR.UTF-8", 1);
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), "ko");
+    setenv("LC_MESSAGES", "ru_RU.UTF-8", 1);
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), "ru");
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), "jp");
+    setenv("LANGUAGE", "pt_BR:en", 1);
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), "bp");
+    setenv("LANGUAGE", "", 1);  // empty counts as not set
+    EXPECT_EQ(desktop::DesktopHost(std::nullopt).language(), "jp");
+
+    // --lang beats the environment.
+    EXPECT_EQ(desktop::DesktopHost(std::string("fa")).language(), "fa");
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The headless driver as outside checks use it: command line in, trace out.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/files.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "host/desktop/headless.h"
+#include "host/desktop/options.h"
+
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = ::testing::TempDir() + "kolirama-headless-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    return pattern;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct HeadlessRun {
+    int status = -1;
+    std::vector<std::string> trace;
+    std::string errors;
+};
+
+// Runs `kolirama --headless ARGS` with the script (if any) and a trace file in a fresh folder.
+HeadlessRun headless(std::vector<std::string> args, const std::string& script = "") {
+    const std::string dir = makeTempDir();
+    if (!script.empty()) {
+        std::ofstream(dir + "/script.txt") << script;
+        args.insert(args.end(), {"--script", dir + "/script.txt"});
+    }
+    args.insert(args.begin(), "--headless");
+    args.insert(args.end(), {"--trace", dir + "/trace.jsonl"});
+    desktop::Options options;
+    std::string error;
+    HeadlessRun run;
+    if (!desktop::parseOptions(args, options, error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    std::ostringstream errors;
+    run.status = desktop::runHeadless(options, errors);
+    run.errors = errors.str();
+    run.trace = splitLines(engine::readFile(dir + "/trace.jsonl").value_or(""));
+    return run;
+}
+
+std::vector<std::string> storeEvents(const std::vector<std::string>& trace) {
+    std::vector<std::string> out;
+    for (const auto& line : trace) {
+        if (line.find("\"ev\":\"store\"") != std::string::npos ||
+            line.find("\"ev\":\"flush\"") != std::string::npos)
+            out.push_back(line);
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& line : lines) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(HeadlessDriver, SameArgumentsGiveTheSameTraceByteForByte) {
+    const std::string script =
+        "# a child taps around\n"
+        "wait 1\n"
+        "tap 512 320\n"
+        "down 100 100\nmove 200 150\nup 200 150\n"
+        "wait 2.5\n"
+        "dump\n"
+        "background\nwait 0.5\nforeground\n"
+        "back\n"
+        "wait 1\n";
+    const HeadlessRun first = headless({"--seed", "7", "--window", "1024x768"}, script);
+    const HeadlessRun second = headless({"--seed", "7", "--window", "1024x768"}, script);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_GT(first.trace.size(), 3u);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.trace.front(), R"({"t":0.000,"ev":"start","window":[1024,768],"seed":7,"lang":"en"})");
+    EXPECT_TRUE(contains(first.trace, R"("ev":"tree","root":{"type":)"));
+    EXPECT_TRUE(contains(first.trace, R"("ev":"music","op":"pause")"));
+    EXPECT_TRUE(contains(first.trace, R"("ev":"music","op":"resume")"));
+}
+
+TEST(HeadlessDriver, FirstLaunchWritesTheDefaultsInOrderThenFlushes) {
+    const std::string store = makeTempDir();
+    const HeadlessRun run = headless({"--store", store}, "wait 0.1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front(), R"({"t":0.000,"ev":"start","window":[1280,720],"seed":1,"lang":"en"})");
+    EXPECT_EQ(run.trace.back(), R"({"t":0.100,"ev":"exit"})");
+
+    const bool on[18] = {true, false, false, true, false, false, true,  false, true,
+                         true, false, false, true, false, true,  false, false, true};
+    std::vector<std::string> expected = {
+        R"({"t":0.000,"ev":"store","key":"EN","value":true})",
+        R"({"t":0.000,"ev":"store","key":"didPlaySecondSong","value":false})",
+        R"({"t":0.000,"ev":"store","key":"setup_7","value":true})"};
+    for (int n = 1; n <= 18; ++n) {
+        expected.push_back(R"({"t":0.000,"ev":"store","key":"options_)" + std::to_string(n) +
+                           R"(","value":)" + (on[n - 1] ? "true" : "false") + "}");
+    }
+    expected.push_back(R"({"t":0.000,"ev":"store","key":"options_sound","value":true})");
+    expected.push_back(R"({"t":0.000,"ev":"store","key":"nbRightQuestionsInRow","value":0})");
+    expected.push_back(R"({"t":0.000,"ev":"flush"})");
+    const auto written = storeEvents(run.trace);
+    ASSERT_GE(written.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + expected.size()), expected);
+    EXPECT_TRUE(contains(run.trace, R"({"t":0.000,"ev":"scene","name":"PreIntro"})"));
+
+    // The next launch on the same folder finds its settings on disk: only the resets are written.
+    const HeadlessRun again = headless({"--store", store}, "quit\n");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    const auto rewritten = storeEvents(again.trace);
+    ASSERT_GE(rewritten.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rewritten.begin(), rewritten.begin() + 4),
+              (std::vector<std::string>{R"({"t":0.000,"ev":"store","key":"EN","value":true})",
+                                        R"({"t":0.000,"ev":"store","key":"didPlaySecondSong","value":false})",
+                                        R"({"t":0.000,"ev":"store","key":"nbRightQuestionsInRow","value":0})",
+                                        R"({"t":0.000,"ev":"flush"})"}));
+}
+
+TEST(HeadlessDriver, WithoutAScriptTheRunLastsTenSeconds) {
+    const HeadlessRun run = headless({"--lang", "fr"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.trace.front(), R"({"t":0.000,"ev":"start","window":[1280,720],"seed":1,"lang":"fr"})");
+    EXPECT_EQ(run.trace.back(), R"({"t":10.000,"ev":"exit"})");
+    EXPECT_TRUE(contains(run.trace, R"("key":"EN","value":false)"));
+}
+
+TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\n\n# fine so far\njump 3 4\n", "script line 4: unknown command \"jump\""},
+        {"wait\n", "script line 1: "},
+        {"wait soon\n", "script line 1: "},
+        {"wait -1\n", "script line 1: "},
+        {"tap 10\n", "script line 1: "},
+        {"wait 1\ntap 10 ten\n", "script line 2: "},
+        {"screenshot\n", "script line 1: "},
+        {"dump now\n", "script line 1: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const HeadlessRun run = headless({}, c.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << "one line";
+    }
+}
+
+TEST(HeadlessDriver, SetValuesAreTypedAndStoredAsIfFromAnEarlierRun) {
+    struct Case {
+        const char* text;
+        engine::Store::Value value;
+    };
+    const Case cases[] = {{"true", true},
+                          {"false", false},
+                          {"42", 42},
+                          {"-7", -7},
+                          {"0", 0},
+                          {"4.5", "4.5"},
+                          {"", ""},
+                          {"True", "True"},
+                          {"ge", "ge"},
+                          {"12abc", "12abc"},
+                          {"99999999999", "99999999999"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(desktop::settingValue(c.text), c.value);
+    }
+
+    const std::string store = makeTempDir();
+    const HeadlessRun run = headless({"--store", store, "--set", "setup_7=true", "--set", "options_2=true",
+                                      "--set", "whichCrayon=3", "--set", "nick=Ada=Lovelace"},
+                                     "quit\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // setup_7 was there already: a second launch, no defaults written, and the --set values
+    // themselves are not in the trace.
+    EXPECT_FALSE(contains(run.trace, R"("key":"setup_7")"));
+    EXPECT_FALSE(contains(run.trace, R"("key":"whichCrayon")"));
+
+    engine::Store saved(desktop::storeFile(store));
+    EXPECT_EQ(saved.values().at("setup_7"), engine::Store::Value(true));
+    EXPECT_EQ(saved.values().at("options_2"), engine::Store::Value(true));
+    EXPECT_EQ(saved.values().at("whichCrayon"), engine::Store::Value(3));
+    EXPECT_EQ(saved.values().at("nick"), engine::Store::Value("Ada=Lovelace"));
+    EXPECT_FALSE(saved.has(keys::options(1)));
+}
+
+TEST(HeadlessOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> bad =
+        {
+            {"--window", "1280"},
+            {"--window", "0x720"},
+            {"--window", "wide"},
+            {"--seed", "-1"},
+            {"--seed"},
+            {"--set", "=1"},
+            {"--set", "noequals"},
+            {"--bogus"},
+            {"--script", "x.txt"},  // script without --headless
+            {"--store", ""},
+        };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        desktop::Options options;
+        std::string error;
+        EXPECT_FALSE(desktop::parseOptions(args, options, error));
+        EXPECT_FALSE(error.empty());
+    }
+
+    desktop::Options options;
+    std::string error;
+    ASSERT_TRUE(desktop::parseOptions(
+        {"--headless", "--window", "800x480", "--lang", "ar", "--seed", "12", "--assets", "/a", "--store",
+         "/s", "--trace", "-", "--script", "-", "--verbose"},
+        options, error))
+        << error;
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(options.lang, "ar");
+    EXPECT_EQ(options.seed, 12u);
+    EXPECT_EQ(options.assetsDir, "/a");
+    EXPECT_EQ(options.storeDir, "/s");
+    EXPECT_EQ(options.trace, "-");
+    EXPECT_EQ(options.script, "-");
+    EXPECT_TRUE(options.verbose);
+}
+
+}  // namespace
