@@ -116,6 +116,7 @@ void SdlRenderer::flush() {
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, handle, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    ++submissions_;
     vertices.clear();
 }
 

@@ -22,6 +22,8 @@ public:
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) override;
     void endFrame() override;
     std::uint64_t framesDrawn() const override { return frames_; }
+    // SDL_RenderGeometry calls so far (one per batch).
+    std::uint64_t submissions() const { return submissions_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<Batch> batch_;
     SDL_Renderer* renderer_;
     std::uint64_t frames_ = 0;
+    std::uint64_t submissions_ = 0;
 };
 
 // Draws the running scene once through SDL's software renderer into an offscreen surface and

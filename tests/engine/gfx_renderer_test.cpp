@@ -1,0 +1,147 @@
+// The SDL renderer (tint, opacity and blending through vertex colours, batching by texture and
+// blend), textures that any renderer can draw, PNG files and the display-free screenshot.
+#include <SDL.h>
+
+#include "engine/gfx/sprite.h"
+#include "gfx_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Blend;
+using engine::Vertex;
+
+// Two triangles covering x0..x1, y0..y1 (window pixels, y up) in one colour.
+std::vector<Vertex> rect(float x0, float y0, float x1, float y1, SDL_Color c) {
+    auto v = [&](float x, float y, float u, float t) { return Vertex{{x, y}, u, t, c.r, c.g, c.b, c.a}; };
+    return {v(x0, y0, 0, 1), v(x1, y0, 1, 1), v(x1, y1, 1, 0),
+            v(x0, y0, 0, 1), v(x1, y1, 1, 0), v(x0, y1, 0, 0)};
+}
+
+void expectNear(SDL_Color got, SDL_Color want, int tolerance = 2) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+class RendererTest : public AssetTest {};
+
+TEST_F(RendererTest, VertexColoursTintFadeAndAddOnSoftwareRenderer) {
+    Canvas canvas(30, 10);
+    auto& r = canvas.renderer();
+    auto white = r.createTexture(solid(2, 2, {255, 255, 255, 255}));
+    r.beginFrame({30, 10});
+    auto tinted = rect(0, 0, 10, 10, {255, 0, 0, 255});
+    r.drawTriangles(white.get(), tinted.data(), 6, Blend::Normal);
+    auto faded = rect(10, 0, 20, 10, {0, 0, 255, 128});
+    r.drawTriangles(white.get(), faded.data(), 6, Blend::Normal);
+    auto blue = rect(20, 0, 30, 10, {0, 0, 255, 255});
+    r.drawTriangles(white.get(), blue.data(), 6, Blend::Normal);
+    auto glow = rect(20, 0, 30, 10, {255, 0, 0, 255});
+    r.drawTriangles(white.get(), glow.data(), 6, Blend::Additive);
+    r.endFrame();
+
+    expectNear(canvas.pixel(5, 5), {255, 0, 0, 255});
+    expectNear(canvas.pixel(15, 5), {0, 0, 128, 255});
+    expectNear(canvas.pixel(25, 5), {255, 0, 255, 255});  // added, not painted over
+    EXPECT_EQ(r.framesDrawn(), 1u);
+}
+
+TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
+    struct Case {
+        const char* what;
+        bool alternateTexture;
+        bool alternateBlend;
+        std::uint64_t submissions;
+    };
+    for (const Case& c : {Case{"same texture and blend", false, false, 1},
+                          Case{"two textures", true, false, 100}, Case{"two blends", false, true, 100}}) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(64, 64);
+        auto& r = canvas.renderer();
+        auto a = r.createTexture(solid(2, 2, {255, 255, 255, 255}));
+        auto b = r.createTexture(solid(2, 2, {255, 0, 0, 255}));
+        r.beginFrame({64, 64});
+        for (int i = 0; i < 100; ++i) {
+            auto quad = rect(float(i % 8) * 8, float(i / 8) * 4, float(i % 8) * 8 + 6, float(i / 8) * 4 + 3,
+                             {255, 255, 255, 255});
+            const bool odd = i % 2 == 1;
+            r.drawTriangles((c.alternateTexture && odd ? b : a).get(), quad.data(), 6,
+                            c.alternateBlend && odd ? Blend::Additive : Blend::Normal);
+        }
+        r.endFrame();
+        EXPECT_EQ(r.submissions(), c.submissions);
+    }
+}
+
+TEST_F(RendererTest, CachedTexturesSurviveTheirFirstRenderer) {
+    writePng("images/red.png", solid(4, 4, {255, 0, 0, 255}));
+    auto first = std::make_unique<Canvas>(8, 8);
+    engine::Textures::get().setRenderer(&first->renderer());
+    auto red = engine::Textures::get().image("red.png");
+    ASSERT_TRUE(red);
+    engine::Textures::get().setRenderer(nullptr);
+    first.reset();  // the window's renderer is gone (Android loses its surface this way)
+
+    Canvas second(8, 8);
+    engine::Textures::get().setRenderer(&second.renderer());
+    second.renderer().beginFrame({8, 8});
+    auto quad = rect(0, 0, 8, 8, {255, 255, 255, 255});
+    second.renderer().drawTriangles(red.get(), quad.data(), 6, Blend::Normal);
+    second.renderer().endFrame();
+    expectNear(second.pixel(4, 4), {255, 0, 0, 255});
+    engine::Textures::get().setRenderer(nullptr);
+}
+
+TEST_F(RendererTest, PngRoundTripAndMissingImagesLogOnce) {
+    engine::Image image = solid(3, 2, {10, 20, 30, 40});
+    paint(image, 1, 0, 1, 1, {200, 100, 0, 255});
+    writePng("images/pattern.png", image);
+    engine::Image back;
+    ASSERT_TRUE(engine::loadImage((root_ / "images/pattern.png").string(), back));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, image.rgba);
+
+    write("images/broken.png", "\x89PNG\r\n not really");
+    EXPECT_FALSE(engine::Textures::get().image("broken.png"));
+    EXPECT_FALSE(engine::Textures::get().image("missing.png"));
+    EXPECT_FALSE(engine::Textures::get().image("missing.png"));
+    EXPECT_FALSE(engine::Textures::get().image("../images/pattern.png"));
+    EXPECT_EQ(linesContaining("missing.png"), 1);
+    EXPECT_EQ(linesContaining("broken.png"), 1);
+}
+
+TEST_F(RendererTest, ScreenshotDrawsTheSceneWithoutADisplayAndIsRepeatable) {
+    writePng("images/white.png", solid(4, 4, {255, 255, 255, 255}));
+    auto& director = engine::Director::get();
+    director.setWindowSize({64, 48});
+    auto scene = engine::Scene::create();
+    auto* sprite = scene->add(engine::Sprite::createWithFile("white.png"));
+    sprite->setPosition(16, 12);
+    sprite->setScale(4);  // covers 8..24 x 4..20
+    sprite->setColor({0, 200, 0});
+    director.runWithScene(std::move(scene));
+    director.step();
+
+    const std::string a = (root_ / "a.png").string(), b = (root_ / "b.png").string();
+    ASSERT_TRUE(engine::screenshot(a, director.windowSize()));
+    ASSERT_TRUE(engine::screenshot(b, director.windowSize()));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(engine::readFile(a), engine::readFile(b));
+
+    engine::Image shot;
+    ASSERT_TRUE(engine::loadImage(a, shot));
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 48);
+    auto at = [&](int x, int yUp) {
+        const auto* p = &shot.rgba[(static_cast<std::size_t>(47 - yUp) * 64 + x) * 4];
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    expectNear(at(16, 12), {0, 200, 0, 255});
+    expectNear(at(40, 40), {0, 0, 0, 255});
+    EXPECT_EQ(at(16, 12).a, 255);
+}
+
+}  // namespace
+}  // namespace enginetest

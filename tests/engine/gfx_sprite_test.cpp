@@ -1,0 +1,152 @@
+// Sprites from atlas frames and image files: trimmed frames keep their original size and land
+// where the untrimmed picture would be; tint and inherited opacity reach the vertices; unknown
+// frames and broken atlases are logged and the game goes on.
+#include "engine/core/fields.h"
+#include "engine/gfx/sprite.h"
+#include "gfx_fixture.h"
+
+namespace enginetest {
+namespace {
+
+// An 8x8 page holding one frame: a 2x3 red block at (4, 1) of the page, trimmed out of a 6x6
+// picture in which it sat at (1, 2) from the top-left.
+const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+  <key>texture</key><string>page.png</string>
+  <key>frames</key><dict>
+    <key>dot.png</key><dict>
+      <key>x</key><integer>4</integer><key>y</key><integer>1</integer>
+      <key>w</key><integer>2</integer><key>h</key><integer>3</integer>
+      <key>ow</key><integer>6</integer><key>oh</key><integer>6</integer>
+      <key>ox</key><integer>1</integer><key>oy</key><integer>2</integer>
+    </dict>
+    <key>outside.png</key><dict>
+      <key>x</key><integer>6</integer><key>y</key><integer>6</integer>
+      <key>w</key><integer>4</integer><key>h</key><integer>4</integer>
+      <key>ow</key><integer>4</integer><key>oh</key><integer>4</integer>
+      <key>ox</key><integer>0</integer><key>oy</key><integer>0</integer>
+    </dict>
+  </dict>
+</dict></plist>
+)";
+
+class SpriteTest : public AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        engine::Image page = solid(8, 8, {0, 0, 0, 0});
+        paint(page, 4, 1, 2, 3, {255, 0, 0, 255});
+        writePng("atlases/page.png", page);
+        write("atlases/Test.plist", kAtlas);
+        engine::Director::get().setWindowSize({200, 200});
+    }
+    // Runs a scene holding `node` and returns what one frame hands the renderer.
+    CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
+        auto scene = engine::Scene::create();
+        scene->addChild(std::move(node));
+        engine::Director::get().runWithScene(std::move(scene));
+        engine::Director::get().step();
+        engine::Director::get().draw(capture_);
+        return capture_;
+    }
+    CaptureRenderer capture_;
+};
+
+TEST_F(SpriteTest, TrimmedFrameKeepsOriginalSizeAndSitsAtItsOffset) {
+    ASSERT_TRUE(engine::Textures::get().addAtlas("Test.plist"));
+    auto sprite = engine::Sprite::createWithFrame("dot.png");
+    EXPECT_EQ(sprite->contentSize(), (engine::Size{6, 6}));
+    sprite->setPosition(100, 100);  // anchor in the middle: the picture spans 97..103
+    auto& drawn = drawScene(std::move(sprite));
+
+    ASSERT_EQ(drawn.draws.size(), 1u);
+    const auto& v = drawn.draws[0].vertices;
+    ASSERT_EQ(v.size(), 6u);
+    // Bottom-left and top-right corners: the block is 1 from the left and 1 from the bottom.
+    EXPECT_FLOAT_EQ(v[0].position.x, 98);
+    EXPECT_FLOAT_EQ(v[0].position.y, 98);
+    EXPECT_FLOAT_EQ(v[2].position.x, 100);
+    EXPECT_FLOAT_EQ(v[2].position.y, 101);
+    EXPECT_FLOAT_EQ(v[0].u, 4.0f / 8);
+    EXPECT_FLOAT_EQ(v[0].v, 4.0f / 8);
+    EXPECT_FLOAT_EQ(v[2].u, 6.0f / 8);
+    EXPECT_FLOAT_EQ(v[2].v, 1.0f / 8);
+}
+
+TEST_F(SpriteTest, TrimmedFrameLandsOnTheRightPixels) {
+    ASSERT_TRUE(engine::Textures::get().addAtlas("Test.plist"));
+    auto scene = engine::Scene::create();
+    auto* sprite = scene->add(engine::Sprite::createWithFrame("dot.png"));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(10);  // original 60x60 at the origin; the block covers x 10..30, y 10..40
+    engine::Director::get().runWithScene(std::move(scene));
+    engine::Director::get().step();
+    Canvas canvas(200, 200);
+    engine::Director::get().draw(canvas.renderer());
+    EXPECT_EQ(canvas.pixel(20, 25).r, 255);
+    EXPECT_EQ(canvas.pixel(5, 25).r, 0);
+    EXPECT_EQ(canvas.pixel(35, 25).r, 0);
+    EXPECT_EQ(canvas.pixel(20, 5).r, 0);
+    EXPECT_EQ(canvas.pixel(20, 45).r, 0);
+}
+
+TEST_F(SpriteTest, TintAndInheritedOpacityGoToTheVertexColour) {
+    writePng("images/white.png", solid(4, 2, {255, 255, 255, 255}));
+    auto parent = std::make_unique<engine::Node>();
+    parent->setOpacity(128);
+    auto* sprite = parent->add(engine::Sprite::createWithFile("white.png"));
+    EXPECT_EQ(sprite->contentSize(), (engine::Size{4, 2}));
+    sprite->setColor({10, 20, 30});
+    sprite->setOpacity(128);
+    auto& drawn = drawScene(std::move(parent));
+    ASSERT_EQ(drawn.draws.size(), 1u);
+    const auto& v = drawn.draws[0].vertices[0];
+    EXPECT_EQ(v.r, 10);
+    EXPECT_EQ(v.g, 20);
+    EXPECT_EQ(v.b, 30);
+    EXPECT_NEAR(v.a, 64, 1);
+    EXPECT_EQ(drawn.draws[0].blend, engine::Blend::Normal);
+}
+
+TEST_F(SpriteTest, FramesChangeThePictureAndTheDump) {
+    ASSERT_TRUE(engine::Textures::get().addAtlas("Test.plist"));
+    writePng("images/white.png", solid(4, 2, {255, 255, 255, 255}));
+    auto sprite = engine::Sprite::createWithFile("white.png");
+    engine::Fields before;
+    sprite->describe(before);
+    EXPECT_EQ(before.object(), R"({"image":"white.png"})");
+    sprite->setFrame("dot.png");
+    EXPECT_EQ(sprite->contentSize(), (engine::Size{6, 6}));
+    engine::Fields after;
+    sprite->describe(after);
+    EXPECT_EQ(after.object(), R"({"frame":"dot.png"})");
+}
+
+TEST_F(SpriteTest, UnknownFramesAndBrokenAtlasesAreLoggedAndLeaveEmptySprites) {
+    ASSERT_TRUE(engine::Textures::get().addAtlas("Test.plist"));
+    EXPECT_TRUE(engine::Textures::get().addAtlas("Test.plist"));  // once is enough
+    EXPECT_EQ(linesContaining("already loaded"), 0);
+    EXPECT_EQ(linesContaining("outside.png"), 1);  // its rectangle leaves the page
+
+    auto a = engine::Sprite::createWithFrame("nothing.png");
+    auto b = engine::Sprite::createWithFrame("nothing.png");
+    EXPECT_EQ(a->contentSize(), (engine::Size{}));
+    EXPECT_EQ(linesContaining("nothing.png"), 1);
+
+    write("atlases/Broken.plist", std::string(kAtlas).substr(0, 200));
+    EXPECT_FALSE(engine::Textures::get().addAtlas("Broken.plist"));
+    write("atlases/NoPage.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>texture</key><string>gone.png</string><key>frames</key><dict/></dict></plist>)");
+    EXPECT_FALSE(engine::Textures::get().addAtlas("NoPage.plist"));
+    EXPECT_FALSE(engine::Textures::get().addAtlas("Missing.plist"));
+    EXPECT_EQ(linesContaining("Broken.plist"), 1);
+    EXPECT_EQ(linesContaining("NoPage.plist"), 1);
+    EXPECT_EQ(linesContaining("Missing.plist"), 1);
+
+    auto& drawn = drawScene(std::move(a));
+    EXPECT_TRUE(drawn.draws.empty());
+}
+
+}  // namespace
+}  // namespace enginetest
