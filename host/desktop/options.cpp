@@ -138,7 +138,7 @@ std::string defaultStoreDir() {
     return ".kolirama";
 }
 
-std::string storeFile(const std::string& dir) { return dir + "/settings.plist"; }
+std::string storeFile(const std::string& dir) { return dir + "/settings.json"; }
 
 bool makeDirectories(const std::string& dir) {
     for (std::size_t at = 1; at <= dir.size(); ++at) {

@@ -40,8 +40,8 @@ Micros now() {
 
 class Loop {
   public:
-    Loop(SDL_Window* window, SDL_Renderer* sdl, bool vsync, engine::Size gameSize, DesktopHost& host)
-        : window_(window), sdl_(sdl), vsync_(vsync), size_(gameSize), host_(host) {}
+    Loop(SDL_Window* window, bool vsync, engine::Size gameSize, DesktopHost& host)
+        : window_(window), vsync_(vsync), size_(gameSize), host_(host) {}
 
     void run() {
         engine::Director& director = engine::director();
@@ -68,8 +68,7 @@ class Loop {
 
             const bool draw = director.needsRedraw() && (steps > 0 || exposed_);
             if (draw) {
-                director.draw(*renderer_);
-                SDL_RenderPresent(sdl_);
+                director.draw(*renderer_);  // presents the frame
                 exposed_ = false;
                 idle = false;
                 if (!vsync_) waitForEvent(engine::kFrame - pending);
@@ -212,7 +211,6 @@ class Loop {
     }
 
     SDL_Window* window_;
-    SDL_Renderer* sdl_;
     engine::SdlRenderer* renderer_ = nullptr;
     bool vsync_;
     engine::Size size_;
@@ -293,11 +291,14 @@ int runWindow(const Options& options) {
     DesktopHost& hostRef = *host;
     director.setHost(std::move(host));
 
-    Loop loop(window, sdl, vsync, {static_cast<float>(width), static_cast<float>(height)}, hostRef);
+    Loop loop(window, vsync, {static_cast<float>(width), static_cast<float>(height)}, hostRef);
     loop.setRenderer(renderer.get());
     app::libraryLoaded();
     app::rendererInitialised(width, height);
+    const Micros began = now();
     loop.run();
+    engine::log("%llu frames drawn in %.1f s", static_cast<unsigned long long>(renderer->framesDrawn()),
+                static_cast<double>(now() - began) / 1e6);
 
     // Closing the window keeps every setting.
     director.store().flush();
