@@ -37,12 +37,14 @@ FontChoices readFontChoices(const std::string& tsv, std::vector<std::string>& pr
         } else if (cols[0] == "chain" && cols.size() == 4) {
             for (const auto& lang : split(cols[2], ' ')) {
                 auto& chain = choices.chains[cols[1]][lang];
-                if (!chain.empty()) problems.push_back(where + "a second chain for " + cols[1] + " in " + lang);
+                if (!chain.empty())
+                    problems.push_back(where + "a second chain for " + cols[1] + " in " + lang);
                 chain = split(cols[3], ' ');
             }
         } else {
-            problems.push_back(where + "expected face<TAB>file<TAB>source<TAB>index<TAB>languages or "
-                                       "chain<TAB>font<TAB>languages<TAB>faces");
+            problems.push_back(where +
+                               "expected face<TAB>file<TAB>source<TAB>index<TAB>languages or "
+                               "chain<TAB>font<TAB>languages<TAB>faces");
         }
     }
     auto known = [&](const std::string& file) {
@@ -54,7 +56,8 @@ FontChoices readFontChoices(const std::string& tsv, std::vector<std::string>& pr
             const auto& chain = choices.chains[font][lang];
             if (chain.empty()) problems.push_back("fonts.tsv: no chain for " + font + " in " + lang);
             for (const auto& file : chain)
-                if (!known(file)) problems.push_back("fonts.tsv: chain of " + font + " names unknown face " + file);
+                if (!known(file))
+                    problems.push_back("fonts.tsv: chain of " + font + " names unknown face " + file);
         }
     }
     return choices;

@@ -64,7 +64,8 @@ static int packageTable(const fs::path& src, const fs::path& keysFile, const fs:
 
     TextsByLanguage texts;
     auto problems = checkTextTable(json, keys, texts);
-    if (!problems.empty()) return fail(problems, ("the text table " + src.string() + " is incomplete").c_str());
+    if (!problems.empty())
+        return fail(problems, ("the text table " + src.string() + " is incomplete").c_str());
     const FontChoices choices = readFontChoices(tsv, problems);
     if (!problems.empty()) return fail(problems, "the font choices are incomplete");
 
@@ -72,7 +73,8 @@ static int packageTable(const fs::path& src, const fs::path& keysFile, const fs:
     ok = writeIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
     for (const auto& face : choices.faces)
         ok = writeIfChanged(charsDir / (face.file + ".txt"), faceCharacters(face, texts)) && ok;
-    if (!ok) return fail({"cannot write below " + assets.string() + " or " + charsDir.string()}, "write failed");
+    if (!ok)
+        return fail({"cannot write below " + assets.string() + " or " + charsDir.string()}, "write failed");
     return 0;
 }
 
