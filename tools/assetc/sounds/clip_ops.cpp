@@ -97,4 +97,29 @@ void prependSilence(Clip& clip, double seconds) {
     clip.samples.insert(clip.samples.begin(), size_t(seconds * clip.rate), 0.0f);
 }
 
+void upsampleTwice(Clip& clip) {
+    constexpr int kTaps = 24;  // on each side
+    const std::vector<float>& in = clip.samples;
+    std::vector<float> out(in.size() * 2);
+    double kernel[kTaps];
+    for (int k = 0; k < kTaps; ++k) {
+        double x = k + 0.5;  // the new samples sit halfway between the old ones
+        double window = 0.5 + 0.5 * std::cos(M_PI * x / (kTaps + 0.5));
+        kernel[k] = std::sin(M_PI * x) / (M_PI * x) * window;
+    }
+    const long n = long(in.size());
+    for (long i = 0; i < n; ++i) {
+        out[2 * i] = in[i];
+        double sum = 0;
+        for (int k = 0; k < kTaps; ++k) {
+            long left = i - k, right = i + 1 + k;
+            if (left >= 0) sum += kernel[k] * in[left];
+            if (right < n) sum += kernel[k] * in[right];
+        }
+        out[2 * i + 1] = float(sum);
+    }
+    clip.samples = std::move(out);
+    clip.rate *= 2;
+}
+
 }  // namespace assetc

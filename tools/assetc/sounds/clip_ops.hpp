@@ -26,4 +26,8 @@ void levelTo(Clip& clip, double loudnessDb, double peakLimitDb = -1.0);
 void fadeEdges(Clip& clip, double fadeIn, double fadeOut);
 void prependSilence(Clip& clip, double seconds);
 
+// Doubles the sample rate (windowed-sinc interpolation). espeak-ng speaks at 22,050 Hz, but MP3 at
+// that rate does not keep its timing when decoded: the start moves by 50 ms.
+void upsampleTwice(Clip& clip);
+
 }  // namespace assetc

@@ -16,7 +16,7 @@ bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::stri
     }
     std::string partial = target + ".part";
     bool ok = runProgram({"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(settings.kbps),
-                          "--cbr", scratchWave, partial});
+                          "--cbr", "--resample", "44.1", scratchWave, partial});
     std::error_code ec;
     if (ok) std::filesystem::rename(partial, target, ec);
     std::filesystem::remove(scratchWave, ec);

@@ -9,7 +9,7 @@
 namespace assetc {
 
 struct Mp3Settings {
-    int kbps = 48;  // constant bit rate: voices are short, and CBR keeps sizes predictable
+    int kbps = 96;  // constant bit rate keeps sizes predictable; the input must be 44.1 kHz
 };
 
 bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::string& target,

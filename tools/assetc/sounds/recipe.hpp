@@ -24,7 +24,7 @@ namespace assetc {
 struct Recipe {
     std::string name;  // output file, e.g. "magic.mp3" or "button.wav"
     int line = 0;
-    int rate = 44100;
+    int rate = 44100;   // fixed: MP3 keeps its timing exactly at this rate
     double length = 0;  // seconds; 0 = until the last event has died away
     double tempo = 120, beats = 0;
     bool loop = false;  // rendered round a circle: the end joins the start

@@ -39,7 +39,8 @@ constexpr double kSilenceDb = -45.0;     // below this a moment counts as silent
 constexpr double kGapBeforeNext = 0.05;  // a question ends at least this long before its follower
 constexpr double kRoomGap = 0.1;         // pause after the asked word when both start together
 constexpr double kMaxSpeedUp = 1.35;     // faster than this would be too fast for a small child
-const Mp3Settings kMp3{48};
+constexpr double kShortestVoice = 0.12;  // a letter shorter than this is a blip, not a word
+const Mp3Settings kMp3{56};              // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
     std::string code, lines, voices, delays, names, out, cache;
@@ -162,6 +163,7 @@ class Speaker {
             if (job.mustEndBy <= 0 || end <= limit || rate >= fastest) break;
             rate = std::min(fastest, int(std::ceil(rate * end / limit * 1.03)));
         }
+        upsampleTwice(clip);
         if (job.room > 0) prependSilence(clip, job.room);
         fadeEdges(clip, 0.004, 0.02);
         SoundSpan span = soundingSpan(clip, kSilenceDb);
@@ -351,6 +353,13 @@ int main(int argc, char** argv) {
 
     // Timing checks, on fresh and cached clips alike.
     int violations = 0;
+    for (const std::string& base : expected) {
+        auto c = cache.find(fileName(code, base));
+        if (c != cache.end() && c->second.end - c->second.start < kShortestVoice)
+            std::fprintf(stderr,
+                         "warning: %s: %s has only %.2f s of voice, too short to hear: write it out longer\n",
+                         o.lines.c_str(), base.c_str(), c->second.end - c->second.start);
+    }
     for (const auto& [base, d] : delays) {
         auto q = cache.find(fileName(code, base));
         if (q == cache.end()) continue;

@@ -1,0 +1,114 @@
+// The voices: all equally loud, never clipped, neither cut to a blip nor dragging on, starting
+// right away; and each question that another recording follows is over before that one starts
+// (where both start together, the question leaves room for the asked word).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sounds_decoding.hpp"
+
+using namespace sounds_check;
+
+namespace {
+
+const std::string kSource = KOLIRAMA_SOURCE_DIR;
+
+std::vector<std::string> voiceNames() {
+    std::vector<std::string> synth = synthesisedNames();
+    std::set<std::string> effects(synth.begin(), synth.end());
+    std::vector<std::string> names;
+    for (const std::string& name : readLines(kSource + "/assets/names/sound-files-all.txt"))
+        if (!effects.count(name)) names.push_back(name);
+    return names;
+}
+
+std::string withCode(const std::string& code, const std::string& base) {
+    return code == "en" ? base : code + "_" + base;
+}
+
+TEST(Voices, AllEquallyLoudUnclippedAndOfSaneLength) {
+    std::vector<std::string> names = voiceNames();
+    ASSERT_GT(names.size(), 1000u);
+    std::vector<double> levels;
+    std::ostringstream bad;
+    int failures = 0;
+    for (const std::string& name : names) {
+        Decoded d = decode(name);
+        if (!d.ok) continue;  // reported by the file checks
+        double level = loudnessDb(d.samples);
+        Span span = soundingSpan(d.samples);
+        levels.push_back(level);
+        std::string why;
+        if (std::abs(level + 18.0) > 1.5)
+            why = "loudness " + std::to_string(level) + " dB";
+        else if (peakDb(d.samples) > -0.1)
+            why = "clipped";
+        else if (span.end - span.start < 0.12)
+            why = "only " + std::to_string(span.end - span.start) + " s of voice";
+        else if (span.end > 7.0)
+            why = "lasts " + std::to_string(span.end) + " s";
+        if (!why.empty() && failures++ < 20) bad << "\n  " << name << ": " << why;
+    }
+    EXPECT_EQ(failures, 0) << failures << " voices out of range:" << bad.str();
+    std::sort(levels.begin(), levels.end());
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LT(levels.back() - levels.front(), 3.0)
+        << "quietest " << levels.front() << " dB, loudest " << levels.back();
+}
+
+TEST(Voices, OrdinaryClipsStartRightAway) {
+    // A late start would mean the encoder's delay got into the files and every timing is off.
+    for (const char* name : {"qgame1.mp3", "l1.mp3", "fr_qgame2.mp3", "ru_correct_1.mp3", "tc_qgame7.mp3"}) {
+        Decoded d = decode(name);
+        ASSERT_TRUE(d.ok) << name;
+        EXPECT_LT(soundingSpan(d.samples).start, 0.03) << name;
+    }
+}
+
+TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
+    std::vector<std::string> rows = readLines(kSource + "/assets/src/voices/delays.tsv");
+    ASSERT_GT(rows.size(), 30u);
+    std::ostringstream bad;
+    int failures = 0;
+    for (const std::string& row : rows) {
+        std::istringstream cells(row);
+        std::string code, question, delayText;
+        std::getline(cells, code, '\t');
+        std::getline(cells, question, '\t');
+        std::getline(cells, delayText, '\t');
+        std::vector<std::string> asked;
+        for (std::string w; cells >> w;) asked.push_back(w);
+        double delay = std::atof(delayText.c_str());
+        Decoded q = decode(withCode(code, question));
+        ASSERT_TRUE(q.ok) << withCode(code, question) << ": " << q.error;
+        Span qs = soundingSpan(q.samples);
+        if (delay > 0.05) {
+            if (qs.end >= delay) {
+                ++failures;
+                bad << "\n  " << withCode(code, question) << " ends at " << qs.end
+                    << " s, the next sound starts at " << delay << " s";
+            }
+            continue;
+        }
+        ASSERT_FALSE(asked.empty()) << code << " " << question << ": both start together, but no asked words";
+        for (const std::string& w : asked) {
+            Decoded word = decode(withCode(code, w));
+            ASSERT_TRUE(word.ok) << withCode(code, w);
+            double wordEnd = soundingSpan(word.samples).end;
+            if (wordEnd >= qs.start) {
+                ++failures;
+                bad << "\n  " << withCode(code, w) << " (to " << wordEnd << " s) runs into "
+                    << withCode(code, question) << " (from " << qs.start << " s)";
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << bad.str();
+}
+
+}  // namespace
