@@ -41,8 +41,8 @@ PickOneContent Game1::chooseContent() {
     PickOneContent content;
     for (int i = 0; i < 4; ++i) {
         const int l = letters_[i];
-        content.items.push_back({kSlots[i], Utilities::append("abc", l, ".png"), Utilities::append("f-abc", l, ".png"),
-                                 i == correctIndex_, itemSound(l)});
+        content.items.push_back({kSlots[i], Utilities::append("abc", l, ".png"),
+                                 Utilities::append("f-abc", l, ".png"), i == correctIndex_, itemSound(l)});
     }
     content.banner = {"Paint the letter " + capital(asked) + ".", "paint_letter_x", capital(asked)};
     content.voice = {"qgame1.mp3", letterSound(asked), 1.6f, kDelays};

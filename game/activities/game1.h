@@ -7,18 +7,18 @@
 #include "game/frame/pick_one.h"
 
 class Game1 : public PickOneActivity {
-public:
+  public:
     static std::unique_ptr<Game1> create() { return std::make_unique<Game1>(); }
     std::string typeName() const override { return "Game1"; }
 
     const std::array<int, 4>& letters() const { return letters_; }
     int correctIndex() const { return correctIndex_; }
 
-protected:
+  protected:
     PickOneContent chooseContent() override;
     std::string bannerString(const BannerText& banner) override;
 
-private:
+  private:
     std::array<int, 4> letters_{};
     int correctIndex_ = 0;
 };

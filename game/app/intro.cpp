@@ -55,9 +55,8 @@ void Intro::init() {
     notice->setPosition(w / 2, -200);
     notice->runAction(sequence(delay(3.25f), moveTo(0.5f, {w / 2, 100})));
 
-    scheduleOnce("switchScene", [this](float dt) { switchScene(dt); }, 5.0f);
+    scheduleOnce(
+        "switchScene", [this](float dt) { switchScene(dt); }, 5.0f);
 }
 
-void Intro::switchScene(float) {
-    director().replaceScene(MainMenu::scene());
-}
+void Intro::switchScene(float) { director().replaceScene(MainMenu::scene()); }

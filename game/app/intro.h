@@ -7,13 +7,13 @@
 #include "engine/core/node.h"
 
 class Intro : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<Intro> create();
     std::string typeName() const override { return "Intro"; }
 
     void switchScene(float dt);
 
-private:
+  private:
     void init();
 };

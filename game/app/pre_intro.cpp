@@ -23,9 +23,8 @@ std::unique_ptr<PreIntro> PreIntro::create() {
 
 void PreIntro::init() {
     engine::director().audio().preloadEffect("qmtag.mp3");
-    scheduleOnce("switchScene", [this](float dt) { switchScene(dt); }, 0.05f);
+    scheduleOnce(
+        "switchScene", [this](float dt) { switchScene(dt); }, 0.05f);
 }
 
-void PreIntro::switchScene(float) {
-    engine::director().replaceScene(Intro::scene());
-}
+void PreIntro::switchScene(float) { engine::director().replaceScene(Intro::scene()); }

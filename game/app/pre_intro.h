@@ -7,13 +7,13 @@
 #include "engine/core/node.h"
 
 class PreIntro : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<PreIntro> create();
     std::string typeName() const override { return "PreIntro"; }
 
     void switchScene(float dt);
 
-private:
+  private:
     void init();
 };

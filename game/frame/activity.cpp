@@ -37,7 +37,8 @@ Vec2 Activity::screenOffset() const {
 std::string Activity::bannerText(const BannerText& banner) {
     if (english()) return banner.english;
     std::string text = Utilities::localizedString(banner.key);
-    if (!banner.replacement.empty()) text = Utilities::replaceStringWithStringFromString("XXXX", banner.replacement, text);
+    if (!banner.replacement.empty())
+        text = Utilities::replaceStringWithStringFromString("XXXX", banner.replacement, text);
     return text;
 }
 
@@ -74,7 +75,8 @@ void Activity::speak(const QuestionVoice& voice) {
     const std::string& code = Utilities::languageString();
     for (const LanguageDelay& d : voice.delays) {
         if (d.code == code) {
-            q->playSound(Utilities::localizedSound(voice.question), d.seconds, Utilities::localizedSound(voice.word));
+            q->playSound(Utilities::localizedSound(voice.question), d.seconds,
+                         Utilities::localizedSound(voice.word));
             return;
         }
     }
@@ -84,6 +86,7 @@ void Activity::gameDone() {
     GameLayer* game = screen();
     Question* q = container();
     if (!game || !q) return;
-    game->schedule("nextQuestion", [game](float dt) { game->nextQuestion(dt); }, 3.5f);
+    game->schedule(
+        "nextQuestion", [game](float dt) { game->nextQuestion(dt); }, 3.5f);
     q->finalAnswer(1);
 }

@@ -39,7 +39,7 @@ struct BannerText {
 };
 
 class Activity : public engine::Layer {
-public:
+  public:
     // Speaks the question; also the speaker button's callback.
     virtual void askQuestion() = 0;
     // All needed right answers are given: the next screen in 3.5 s, and the celebration.
@@ -48,7 +48,7 @@ public:
     Question* container() const;
     GameLayer* screen() const;
 
-protected:
+  protected:
     // The text the banner shows in the current language.
     static std::string bannerText(const BannerText& banner);
     // Adds the banner label centred under the pink bar; a text from the table is shrunk until it

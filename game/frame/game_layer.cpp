@@ -71,7 +71,8 @@ void GameLayer::onEnter() {
     bar->setPosition(512 - o.x, 640 + o.y - bar->contentSize().height / 2);
     bar->setScaleX(2);
 
-    auto backButton = ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });
+    auto backButton =
+        ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });
     backButton->setPosition(43 - o.x / s, 640 + o.y / s - 43);
     backButton->setScale(0.7f);
     auto menu = Menu::create();
@@ -79,7 +80,8 @@ void GameLayer::onEnter() {
     menu->setPosition(0, 0);
     add(std::move(menu), 0);
 
-    schedule("blink", [this](float dt) { blink(dt); }, 0.4f);
+    schedule(
+        "blink", [this](float dt) { blink(dt); }, 0.4f);
 }
 
 void GameLayer::addCrayonsToScene() {
@@ -87,8 +89,9 @@ void GameLayer::addCrayonsToScene() {
     const int active = getActiveColorNumber();
     auto menu = Menu::create();
     for (int i = 0; i < 4; ++i) {
-        auto crayon = MenuItem::create(Sprite::createWithFrame(crayonFrame(i)), Sprite::createWithFrame(crayonFrame(i)),
-                                       [this](MenuItem* c) { btnCrayon(c); });
+        auto crayon =
+            MenuItem::create(Sprite::createWithFrame(crayonFrame(i)), Sprite::createWithFrame(crayonFrame(i)),
+                             [this](MenuItem* c) { btnCrayon(c); });
         crayon->setPosition(xs[i], i == active ? 62 : -8);
         menu->addItem(std::move(crayon));
     }
@@ -131,8 +134,10 @@ void GameLayer::blink(float) {
     unschedule("blink");
     boyBlink_->setVisible(true);
     girlBlink_->setVisible(true);
-    schedule("blink", [this](float dt) { blink(dt); }, static_cast<float>(2 + random32() % 3));
-    schedule("deblink", [this](float dt) { deblink(dt); }, 0.1f);
+    schedule(
+        "blink", [this](float dt) { blink(dt); }, static_cast<float>(2 + random32() % 3));
+    schedule(
+        "deblink", [this](float dt) { deblink(dt); }, 0.1f);
 }
 
 void GameLayer::deblink(float) {

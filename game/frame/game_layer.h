@@ -14,7 +14,7 @@
 class Question;
 
 class GameLayer : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<GameLayer> create();
     std::string typeName() const override { return "GameLayer"; }
@@ -39,7 +39,7 @@ public:
     Question* question() const { return question_; }
     engine::Menu* crayonMenu() const { return crayonMenu_; }
 
-private:
+  private:
     void addCrayonsToScene();
     static int chooseActivity(int last);
 

@@ -11,10 +11,12 @@
 #include "engine/input/menu.h"
 
 class ItemChoice : public engine::MenuItem {
-public:
-    ItemChoice(std::unique_ptr<engine::Sprite> normal, std::unique_ptr<engine::Sprite> selected, Callback callback);
+  public:
+    ItemChoice(std::unique_ptr<engine::Sprite> normal, std::unique_ptr<engine::Sprite> selected,
+               Callback callback);
     static std::unique_ptr<ItemChoice> itemWithSprites(std::unique_ptr<engine::Sprite> normal,
-                                                       std::unique_ptr<engine::Sprite> selected, Callback callback);
+                                                       std::unique_ptr<engine::Sprite> selected,
+                                                       Callback callback);
     std::string typeName() const override { return "ItemChoice"; }
     void describe(engine::Fields& fields) const override;
 
@@ -27,7 +29,7 @@ public:
 };
 
 class ItemChoice18 : public engine::Sprite {
-public:
+  public:
     static std::unique_ptr<ItemChoice18> itemWithSpriteFrameName1(const std::string& name);
     std::string typeName() const override { return "ItemChoice18"; }
     void describe(engine::Fields& fields) const override;

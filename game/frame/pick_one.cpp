@@ -30,8 +30,9 @@ void PickOneActivity::onEnter() {
 
 void PickOneActivity::buildItems() {
     for (const PickOneItem& slot : content_.items) {
-        auto item = ItemChoice::itemWithSprites(Sprite::createWithFrame(slot.frame), Sprite::createWithFrame(slot.frame),
-                                                [this](MenuItem* sender) { answer(static_cast<ItemChoice*>(sender)); });
+        auto item = ItemChoice::itemWithSprites(
+            Sprite::createWithFrame(slot.frame), Sprite::createWithFrame(slot.frame),
+            [this](MenuItem* sender) { answer(static_cast<ItemChoice*>(sender)); });
         item->setPosition(slot.point);
         item->setScale(content_.itemScale);
         item->correct = slot.correct;
@@ -57,7 +58,8 @@ void PickOneActivity::answer(ItemChoice* sender) {
     if (!q || rightTaps_ >= needed_) return;
     if (sender->correct) {
         q->particle(sender);
-        director().audio().playEffect(Utilities::append("pencil", static_cast<int>(random32() % 5 + 1), ".mp3"));
+        director().audio().playEffect(
+            Utilities::append("pencil", static_cast<int>(random32() % 5 + 1), ".mp3"));
         q->playSound("", 0.4f, sender->soundName);
         q->rightAnswer(1);
         sender->setEnabled(false);

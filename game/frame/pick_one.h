@@ -37,7 +37,7 @@ struct PickOneContent {
 };
 
 class PickOneActivity : public Activity {
-public:
+  public:
     void onEnter() override;
     void askQuestion() override;
     virtual void answer(ItemChoice* sender);
@@ -47,7 +47,7 @@ public:
     const std::vector<ItemChoice*>& items() const { return items_; }
     engine::Label* banner() const { return banner_; }
 
-protected:
+  protected:
     // Draws this question's content; called once as the activity enters the stage.
     virtual PickOneContent chooseContent() = 0;
     // The banner text; activities with their own rule (or a log line) override it.
@@ -55,7 +55,7 @@ protected:
 
     PickOneContent content_;
 
-private:
+  private:
     void buildItems();
 
     int needed_ = 1;

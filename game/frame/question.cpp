@@ -95,7 +95,8 @@ void Question::playSound(const std::string& now, float delay, const std::string&
     if (!now.empty()) playEffect(now);
     if (!later.empty()) {
         scheduledSound_ = later;
-        scheduleOnce("playScheduledSound", [this](float dt) { playScheduledSound(dt); }, delay);
+        scheduleOnce(
+            "playScheduledSound", [this](float dt) { playScheduledSound(dt); }, delay);
     }
 }
 
@@ -104,7 +105,8 @@ void Question::playScheduledSound(float) { playEffect(scheduledSound_); }
 void Question::rightAnswer(float) {
     // The connecting activities start this through a timer of the same name.
     unschedule("rightAnswer");
-    scheduleOnce("rightAnswerLag", [this](float dt) { rightAnswerLag(dt); }, 1.25f);
+    scheduleOnce(
+        "rightAnswerLag", [this](float dt) { rightAnswerLag(dt); }, 1.25f);
     playEffect("magic.mp3");
 }
 
@@ -112,11 +114,12 @@ void Question::rightAnswerLag(float) {
     if (english()) {
         playEffect(Utilities::append("correct_", static_cast<int>(random32() % 5 + 1), ".mp3"));
     } else {
-        playEffect(
-            Utilities::localizedSound(Utilities::append("correct_", static_cast<int>(random32() % 3 + 1), ".mp3")));
+        playEffect(Utilities::localizedSound(
+            Utilities::append("correct_", static_cast<int>(random32() % 3 + 1), ".mp3")));
     }
     setKids("boy2.png", "girl2.png");
-    scheduleOnce("resetKids", [this](float dt) { resetKids(dt); }, 1.5f);
+    scheduleOnce(
+        "resetKids", [this](float dt) { resetKids(dt); }, 1.5f);
 }
 
 void Question::resetKids(float) {
@@ -140,13 +143,15 @@ void Question::wrongAnswer(float) {
     const std::string name = Utilities::append("wrong_", static_cast<int>(random32() % 3 + 1), ".mp3");
     playEffect(english() ? name : Utilities::localizedSound(name));
     setKids("boy4.png", "girl4.png");
-    scheduleOnce("resetKids", [this](float dt) { resetKids(dt); }, 1.5f);
+    scheduleOnce(
+        "resetKids", [this](float dt) { resetKids(dt); }, 1.5f);
 }
 
 void Question::finalAnswer(float) {
     finished_ = true;
     playEffect("magic.mp3");
-    scheduleOnce("finalAnswerLag", [this](float dt) { finalAnswerLag(dt); }, 1.0f);
+    scheduleOnce(
+        "finalAnswerLag", [this](float dt) { finalAnswerLag(dt); }, 1.0f);
     unschedule("resetKids");
     unschedule("rightAnswerLag");
 }

@@ -11,7 +11,7 @@
 class GameLayer;
 
 class Question : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<Question> questionWithNumber(int n);
     static std::unique_ptr<Question> create();
     std::string typeName() const override { return "Question"; }
@@ -39,7 +39,7 @@ public:
     bool isFinished() const { return finished_; }
     GameLayer* screen() const;
 
-private:
+  private:
     void rightAnswerLag(float dt);
     void resetKids(float dt);
     void finalAnswerLag(float dt);

@@ -15,7 +15,8 @@ ScaleButton::ScaleButton(std::unique_ptr<Sprite> normal, std::unique_ptr<Sprite>
     : MenuItem(std::move(normal), std::move(selected), nullptr, std::move(callback)) {}
 
 std::unique_ptr<ScaleButton> ScaleButton::itemWithSprites(std::unique_ptr<Sprite> normal,
-                                                          std::unique_ptr<Sprite> selected, Callback callback) {
+                                                          std::unique_ptr<Sprite> selected,
+                                                          Callback callback) {
     return std::make_unique<ScaleButton>(std::move(normal), std::move(selected), std::move(callback));
 }
 
@@ -35,7 +36,8 @@ void ScaleButton::onEnter() {
 }
 
 void ScaleButton::startScaleUpDown() {
-    scheduleOnce("startMovement", [this](float dt) { startMovement(dt); }, 0.05f);
+    scheduleOnce(
+        "startMovement", [this](float dt) { startMovement(dt); }, 0.05f);
 }
 
 void ScaleButton::startMovement(float) {

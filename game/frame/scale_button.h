@@ -9,10 +9,12 @@
 #include "engine/input/menu.h"
 
 class ScaleButton : public engine::MenuItem {
-public:
-    ScaleButton(std::unique_ptr<engine::Sprite> normal, std::unique_ptr<engine::Sprite> selected, Callback callback);
+  public:
+    ScaleButton(std::unique_ptr<engine::Sprite> normal, std::unique_ptr<engine::Sprite> selected,
+                Callback callback);
     static std::unique_ptr<ScaleButton> itemWithSprites(std::unique_ptr<engine::Sprite> normal,
-                                                        std::unique_ptr<engine::Sprite> selected, Callback callback);
+                                                        std::unique_ptr<engine::Sprite> selected,
+                                                        Callback callback);
     // Both pictures from the image file `file`; callers pass the same name twice and only the
     // first is used.
     static std::unique_ptr<ScaleButton> itemWithFiles(const std::string& file, const std::string& file2,
@@ -32,7 +34,7 @@ public:
     float topScale() const { return topScale_; }
     bool isPulsing() const { return pulsing_; }
 
-private:
+  private:
     bool initialised_ = false;
     float baseScale_ = 1;
     float topScale_ = 1.1f;

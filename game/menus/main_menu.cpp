@@ -28,7 +28,8 @@ Audio& audio() { return director().audio(); }
 
 // Flag pictures are numbered as on the language choice.
 int flagNumber(const std::string& code) {
-    static const char* const codes[] = {"en", "jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar"};
+    static const char* const codes[] = {"en", "jp", "fr", "ge", "tc", "sc",
+                                        "ko", "sp", "ru", "fa", "bp", "ar"};
     for (int i = 0; i < 12; ++i) {
         if (code == codes[i]) return i + 1;
     }
@@ -79,7 +80,8 @@ void MainMenu::init() {
     if (!themeStarted_) {
         audio().stopMusic();
         audio().playEffect("intro-kolirama.mp3");
-        scheduleOnce("playNextSong", [this](float dt) { playNextSong(dt); }, 1.8f);
+        scheduleOnce(
+            "playNextSong", [this](float dt) { playNextSong(dt); }, 1.8f);
     }
 
     const Size window = director().windowSize();
@@ -139,8 +141,9 @@ void MainMenu::init() {
     video->setPosition(top.x - 66 * s, top.y - 3 * d);
     auto news = button("l_bt_news.png", s, gated);
     news->setPosition(top.x + 66 * s, top.y - 3 * d);
-    auto language = button(english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", flagNumber(code), ".png"), s,
-                           [this](MenuItem* b) { menuLanguage(b); });
+    auto language =
+        button(english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", flagNumber(code), ".png"), s,
+               [this](MenuItem* b) { menuLanguage(b); });
     language->setPosition(top.x, top.y - 4 * d);
     language->setTag(6);
 
@@ -224,7 +227,8 @@ void MainMenu::startCheckButtons(float) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (!holding_ && buttons[i]->isSelected()) {
             const Check check = checks[i];
-            scheduleOnce(names[i], [this, check](float dt) { (this->*check)(dt); }, 1.0f);
+            scheduleOnce(
+                names[i], [this, check](float dt) { (this->*check)(dt); }, 1.0f);
             holding_ = true;
             holdHint_->setVisible(true);
         }

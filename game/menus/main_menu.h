@@ -10,7 +10,7 @@
 #include "game/frame/scale_button.h"
 
 class MainMenu : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<MainMenu> create();
     std::string typeName() const override { return "MainMenu"; }
@@ -43,7 +43,7 @@ public:
     bool themeStarted() const { return themeStarted_; }
     engine::Sprite* holdHint() const { return holdHint_; }
 
-private:
+  private:
     void init();
     // The six buttons behind the hold, in the order the gate asks them.
     std::array<ScaleButton*, 6> gatedButtons() const;

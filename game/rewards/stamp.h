@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 
 class Stamp : public engine::Node {
-public:
+  public:
     static std::unique_ptr<Stamp> stampWithPosition(engine::Vec2 point, int stamp);
     std::string typeName() const override { return "Stamp"; }
 
@@ -15,7 +15,7 @@ public:
     int getStamp() const { return stamp_; }
     void setStamp(int stamp) { stamp_ = stamp; }
 
-private:
+  private:
     engine::Vec2 point_{};
     int stamp_ = 0;
 };

@@ -60,7 +60,8 @@ void Stamps::init() {
     pulse();
 
     for (const auto& record : placedStamps()) {
-        auto* printed = inner_->add(Sprite::createWithFrame(Utilities::append("st", record->getStamp(), ".png")), 15);
+        auto* printed =
+            inner_->add(Sprite::createWithFrame(Utilities::append("st", record->getStamp(), ".png")), 15);
         printed->setPosition(record->getPoint());
         printed->setScale(0.75f);
     }
@@ -69,8 +70,9 @@ void Stamps::init() {
     setTouchEnabled(true, 0, true);
 
     const bool english = director().store().getBool(keys::english);
-    auto title = Label::create(english ? "Give yourself a magic stamp!" : Utilities::localizedString("give_yourself"),
-                               "GROBOLDpro.ttf", 32);
+    auto title =
+        Label::create(english ? "Give yourself a magic stamp!" : Utilities::localizedString("give_yourself"),
+                      "GROBOLDpro.ttf", 32);
     title->setColor({204, 0, 153});
     title->setPosition(board_->contentSize().width / 2, 535);
     if (!english) shrinkToWidth(*title, 870);
@@ -85,7 +87,9 @@ void Stamps::init() {
     inner_->add(std::move(stars), 1);
 }
 
-void Stamps::pulse() { magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1)))); }
+void Stamps::pulse() {
+    magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1))));
+}
 
 Vec2 Stamps::designPoint(const Touch& touch) const {
     const Vec2 p = touch.location - inner_->position();
@@ -121,7 +125,8 @@ void Stamps::onTouchEnded(const Touch& touch) {
         magicStamp_->setFrame("stamp_2.png");
         const int n = static_cast<int>(random32() % 19 + 7);
         const Vec2 at = magicStamp_->position();
-        auto* printed = inner_->add(Sprite::createWithFrame(Utilities::append("st", n, ".png")), kMagicStampZ - 1);
+        auto* printed =
+            inner_->add(Sprite::createWithFrame(Utilities::append("st", n, ".png")), kMagicStampZ - 1);
         printed->setPosition(at);
         printed->setScale(0.75f);
 
@@ -136,7 +141,8 @@ void Stamps::onTouchEnded(const Touch& touch) {
 
         placedStamps().push_back(Stamp::stampWithPosition(at, n));
         director().audio().playEffect("stamp-fx.mp3");
-        scheduleOnce("applause", [this](float dt) { applause(dt); }, 0.5f);
+        scheduleOnce(
+            "applause", [this](float dt) { applause(dt); }, 0.5f);
     } else {
         sendBack();
     }
@@ -149,7 +155,9 @@ void Stamps::onTouchCancelled(const Touch&) {
     dragging_ = false;
 }
 
-void Stamps::sendBack() { magicStamp_->runAction(sequence(moveTo(1, kCorner), callFunc([this] { stampBack(); }))); }
+void Stamps::sendBack() {
+    magicStamp_->runAction(sequence(moveTo(1, kCorner), callFunc([this] { stampBack(); })));
+}
 
 void Stamps::goBackCorner() { magicStamp_->setFrame("stamp_1.png"); }
 

@@ -11,7 +11,7 @@
 #include "game/rewards/stamp.h"
 
 class Stamps : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<Stamps> create();
     std::string typeName() const override { return "Stamps"; }
@@ -35,7 +35,7 @@ public:
 
     static constexpr engine::Vec2 kCorner{148, 164};
 
-private:
+  private:
     void init();
     void pulse();
     void sendBack();

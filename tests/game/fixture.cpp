@@ -1,0 +1,285 @@
+// The scenario fixture: builds the made-up asset folder once per test run and a fresh director
+// for every test.
+#include "fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio.h"
+#include "engine/core/fields.h"
+#include "engine/gfx/textures.h"
+#include "engine/input/touch.h"
+#include "engine/platform/files.h"
+#include "engine/platform/host.h"
+#include "engine/platform/log.h"
+#include "game/app/settings_keys.h"
+#include "game/rewards/stamps.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPictureSize = 100;
+
+std::vector<std::string> readNames(const std::string& file) {
+    std::vector<std::string> names;
+    std::ifstream in(std::string(KOLIRAMA_SOURCE_DIR) + "/assets/names/" + file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) names.push_back(line);
+    }
+    return names;
+}
+
+Image square() {
+    Image image;
+    image.width = kPictureSize;
+    image.height = kPictureSize;
+    image.rgba.assign(static_cast<std::size_t>(kPictureSize * kPictureSize * 4), 255);
+    return image;
+}
+
+// One page with every frame name on the same square.
+void writeAtlas(const fs::path& dir, const std::string& plist, const std::vector<std::string>& frames) {
+    const std::string page = fs::path(plist).stem().string() + ".png";
+    savePng((dir / page).string(), square());
+    std::ofstream out(dir / plist);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        << "<key>texture</key><string>" << page << "</string><key>frames</key><dict>";
+    for (const std::string& name : frames) {
+        out << "<key>" << name << "</key><dict>"
+            << "<key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+            << "<key>w</key><integer>" << kPictureSize << "</integer><key>h</key><integer>" << kPictureSize
+            << "</integer><key>ow</key><integer>" << kPictureSize << "</integer><key>oh</key><integer>"
+            << kPictureSize
+            << "</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>";
+    }
+    out << "</dict></dict></plist>\n";
+}
+
+// A short burst, so effects that remove themselves when done stay on stage for a moment.
+void writeParticles(const fs::path& dir, const std::string& plist) {
+    savePng((dir / "dot.png").string(), square());
+    std::ofstream out(dir / plist);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        << "<key>texture</key><string>dot.png</string><key>maxParticles</key><integer>10</integer>";
+    const std::pair<const char*, double> reals[] = {
+        {"duration", 0.3}, {"emissionRate", 30}, {"life", 0.5},     {"lifeVar", 0},
+        {"angle", 90},     {"angleVar", 30},     {"speed", 50},     {"speedVar", 0},
+        {"gravityX", 0},   {"gravityY", 0},      {"startSize", 10}, {"startSizeVar", 0},
+        {"endSize", 0},    {"endSizeVar", 0},    {"posVarX", 0},    {"posVarY", 0}};
+    for (const auto& [key, value] : reals) out << "<key>" << key << "</key><real>" << value << "</real>";
+    for (const char* key : {"startColor", "startColorVar", "endColor", "endColorVar"}) {
+        out << "<key>" << key
+            << "</key><array><real>1</real><real>1</real><real>1</real><real>1</real></array>";
+    }
+    out << "<key>additive</key><false/></dict></plist>\n";
+}
+
+const std::string& fakeAssets() {
+    static const std::string root = [] {
+        const fs::path dir =
+            fs::path(::testing::TempDir()) / ("kolirama-scenario-assets-" + std::to_string(getpid()));
+        fs::create_directories(dir / "images");
+        fs::create_directories(dir / "atlases");
+        fs::create_directories(dir / "particles");
+        writeParticles(dir / "particles", "star.plist");
+        writeParticles(dir / "particles", "stamp.plist");
+        for (const std::string& name : readNames("image-files.txt"))
+            savePng((dir / "images" / name).string(), square());
+        std::vector<std::string> stamps = readNames("atlas-frames-stamps.plist.txt");
+        std::vector<std::string> graphics;
+        for (const std::string& name : readNames("atlas-frames.txt")) {
+            if (std::find(stamps.begin(), stamps.end(), name) == stamps.end()) graphics.push_back(name);
+        }
+        writeAtlas(dir / "atlases", "Graphics.plist", graphics);
+        writeAtlas(dir / "atlases", "stamps.plist", stamps);
+        return dir.string();
+    }();
+    return root;
+}
+
+class RecordingHost : public Host {
+  public:
+    explicit RecordingHost(std::vector<std::string>& opened) : opened_(opened) {}
+    std::optional<std::string> language() override { return "en"; }
+    void openURL(const std::string& link) override { opened_.push_back(link); }
+    void warnSettings() override {}
+
+  private:
+    std::vector<std::string>& opened_;
+};
+
+}  // namespace
+
+std::string Heard::name() const {
+    const std::string key = "\"name\":\"";
+    const auto at = fields.find(key);
+    if (at == std::string::npos) return "";
+    const auto start = at + key.size();
+    return fields.substr(start, fields.find('"', start) - start);
+}
+
+void GameTest::SetUp() {
+    Director::reset();
+    Textures::reset();
+    Textures::get().setRenderer(&renderer_);
+    setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+    setAssetRoot(fakeAssets());
+    Director& d = director();
+    d.setWindowSize({1024, 640});
+    d.setAudio(makeRecordingAudio([this](const std::string& event, const Fields& fields) {
+        log_.push_back({now(), event, fields.object()});
+    }));
+    d.setStore(std::make_unique<Store>(Store::inMemory()));
+    auto random = std::make_unique<ScriptedRandom>(7);
+    random_ = random.get();
+    d.setRandom(std::move(random));
+    d.setHost(std::make_unique<RecordingHost>(opened_));
+    setLanguage("en");
+    // What the application start writes before the first scene.
+    const bool firstStart[18] = {true, false, false, true, false, false, true,  false, true,
+                                 true, false, false, true, false, true,  false, false, true};
+    for (int n = 1; n <= 18; ++n) store().setBool(keys::options(n), firstStart[n - 1]);
+    store().setBool(keys::optionsSound, true);
+    store().setInt(keys::nbRightQuestionsInRow, 0);
+    store().setBool(keys::didPlaySecondSong, false);
+    Textures::get().addAtlas("Graphics.plist");
+    Textures::get().addAtlas("stamps.plist");
+    Stamps::placedStamps().clear();
+}
+
+void GameTest::TearDown() {
+    Director::reset();
+    Textures::reset();
+    Stamps::placedStamps().clear();
+    setLogSinks({});
+}
+
+void GameTest::setLanguage(const std::string& code) { Utilities::setLanguage(code); }
+
+void GameTest::run(std::unique_ptr<Scene> scene) {
+    director().runWithScene(std::move(scene));
+    step();
+}
+
+double GameTest::now() const { return toSeconds(director().time()); }
+
+void GameTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) director().step(kFrame);
+}
+
+void GameTest::wait(double s) {
+    const Micros end = director().time() + seconds(s);
+    while (director().time() < end) step();
+}
+
+void GameTest::press(Vec2 p, int id) {
+    director().touchBegan(id, p);
+    step();
+}
+
+void GameTest::move(Vec2 p, int id) {
+    director().touchMoved(id, p);
+    step();
+}
+
+void GameTest::release(Vec2 p, int id) {
+    director().touchEnded(id, p);
+    step();
+}
+
+void GameTest::cancel(int id) {
+    director().touchCancelled(id);
+    step();
+}
+
+void GameTest::tap(Vec2 p) {
+    director().touchBegan(1, p);
+    director().touchEnded(1, p);
+    step();
+}
+
+Vec2 GameTest::windowPoint(const Node& node) const {
+    const Size size = node.contentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+void GameTest::tap(const Node& node) { tap(windowPoint(node)); }
+
+void GameTest::draws(std::initializer_list<std::uint32_t> values) {
+    for (std::uint32_t v : values) random_->push(v);
+}
+
+Node* GameTest::mainLayer() const {
+    Scene* scene = director().runningScene();
+    if (!scene) return nullptr;
+    // During a slide the transition runs; its incoming scene holds the main layer.
+    Node* found = nullptr;
+    for (Node* child : scene->children()) {
+        if (child->typeName() != "Node" && child->typeName() != "Scene") found = child;
+        if (found) break;
+    }
+    return found;
+}
+
+Node* GameTest::find(Node* root, const std::string& type) {
+    if (!root) return nullptr;
+    if (root->typeName() == type) return root;
+    for (Node* child : root->children()) {
+        if (Node* hit = find(child, type)) return hit;
+    }
+    return nullptr;
+}
+
+std::vector<Node*> GameTest::findAll(Node* root, const std::string& type) {
+    std::vector<Node*> out;
+    if (!root) return out;
+    if (root->typeName() == type) out.push_back(root);
+    for (Node* child : root->children()) {
+        auto more = findAll(child, type);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+std::vector<std::string> GameTest::effects(double from) const {
+    std::vector<std::string> names;
+    for (const Heard& h : log_) {
+        if (h.event == "effect" && h.at >= from - 1e-9) names.push_back(h.name());
+    }
+    return names;
+}
+
+std::vector<Heard> GameTest::musicPlayed() const {
+    std::vector<Heard> out;
+    for (const Heard& h : log_) {
+        if (h.event == "music" && h.fields.find("\"op\":\"play\"") != std::string::npos) out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<Heard> GameTest::heard(const std::string& event) const {
+    std::vector<Heard> out;
+    for (const Heard& h : log_) {
+        if (h.event == event) out.push_back(h);
+    }
+    return out;
+}
+
+double GameTest::whenHeard(const std::string& name, double from) const {
+    for (const Heard& h : log_) {
+        if (h.event == "effect" && h.name() == name && h.at >= from - 1e-9) return h.at;
+    }
+    return -1;
+}
+
+std::size_t GameTest::count(const std::string& effectName) const {
+    std::size_t n = 0;
+    for (const Heard& h : log_) n += (h.event == "effect" && h.name() == effectName) ? 1 : 0;
+    return n;
+}

@@ -1,0 +1,80 @@
+// A fresh headless game for every scenario: the null renderer, a recording audio backend, an
+// in-memory store, scripted random values and a small made-up asset folder (every picture name
+// the game uses, each 100 x 100), so scenarios never depend on the generated art.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/node.h"
+#include "engine/gfx/renderer.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+
+// One call the game made on the audio backend, with the virtual time it happened at.
+struct Heard {
+    double at = 0;       // seconds
+    std::string event;   // "effect", "music", "preload", "volume", ...
+    std::string fields;  // the event's JSON object
+    std::string name() const;
+};
+
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Language "en" unless a test sets another before its scene is built.
+    void setLanguage(const std::string& code);
+    void run(std::unique_ptr<engine::Scene> scene);
+
+    double now() const;
+    void step(int frames = 1);
+    // Steps whole frames until at least `s` more seconds have passed.
+    void wait(double s);
+
+    // Touches in design units (1024 x 640 window, so design units are pixels here).
+    void press(engine::Vec2 p, int id = 1);
+    void move(engine::Vec2 p, int id = 1);
+    void release(engine::Vec2 p, int id = 1);
+    void cancel(int id = 1);
+    void tap(engine::Vec2 p);
+    // Taps the centre of a node, wherever it sits in the window.
+    void tap(const engine::Node& node);
+    engine::Vec2 windowPoint(const engine::Node& node) const;
+
+    // Random values the next draws return, in order.
+    void draws(std::initializer_list<std::uint32_t> values);
+
+    engine::Store& store() { return engine::director().store(); }
+    engine::Node* mainLayer() const;
+    template <class T>
+    T* layer() const {
+        return dynamic_cast<T*>(mainLayer());
+    }
+    // The first node of that type name below root, depth first (null if none).
+    static engine::Node* find(engine::Node* root, const std::string& type);
+    static std::vector<engine::Node*> findAll(engine::Node* root, const std::string& type);
+
+    // Effect names heard from `from` seconds on (all if negative).
+    std::vector<std::string> effects(double from = -1) const;
+    std::vector<Heard> heard(const std::string& event) const;
+    // Every start of background music.
+    std::vector<Heard> musicPlayed() const;
+    // The time of the first effect of that name heard at or after `from`; -1 if none.
+    double whenHeard(const std::string& name, double from = 0) const;
+    std::size_t count(const std::string& effectName) const;
+
+    // Links the game asked the host to open.
+    std::vector<std::string> opened_;
+    std::vector<Heard> log_;
+    engine::ScriptedRandom* random_ = nullptr;
+    engine::NullRenderer renderer_;
+};
+
+// The tolerance for "at the right time": one frame.
+constexpr double kFrameSeconds = 1.0 / 60;

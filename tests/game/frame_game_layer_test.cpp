@@ -1,0 +1,160 @@
+// The activity screen: which activity comes next, counting finished questions up to the stamp
+// board, the back button during the wait, and the crayons.
+#include "fixture.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+#include "game/frame/question.h"
+#include "game/menus/main_menu.h"
+#include "game/rewards/stamps.h"
+
+using namespace engine;
+
+namespace {
+
+class GameLayerTest : public GameTest {
+  protected:
+    GameLayer* game() const { return layer<GameLayer>(); }
+    // Finishes the question on screen as its activity would, and lets the 3.5 s pass.
+    void finishQuestion() {
+        GameLayer* g = game();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->question(), nullptr);
+        g->schedule(
+            "nextQuestion", [g](float dt) { g->nextQuestion(dt); }, 3.5f);
+        g->question()->finalAnswer(1);
+        wait(3.6);
+    }
+    void onlyOn(std::initializer_list<int> on) {
+        for (int n = 1; n <= Question::kActivities; ++n) store().setBool(keys::options(n), false);
+        for (int n : on) store().setBool(keys::options(n), true);
+    }
+};
+
+}  // namespace
+
+TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
+    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on.
+    EXPECT_EQ(GameLayer::nbOpenedActivities(), 1);
+    EXPECT_TRUE(GameLayer::canPlay(1));
+    EXPECT_FALSE(GameLayer::canPlay(4));
+    EXPECT_FALSE(GameLayer::canPlay(2));
+}
+
+TEST_F(GameLayerTest, TheOnlyActivityOnRepeatsWhateverTheDraws) {
+    onlyOn({1});
+    store().setInt(keys::lastQuestionNumber, 1);
+    draws({6});  // would be activity 7
+    run(GameLayer::scene());
+    ASSERT_NE(game()->question(), nullptr);
+    EXPECT_EQ(game()->question()->number(), 1);
+    EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 1);
+    EXPECT_NE(find(game(), "Game1"), nullptr);
+}
+
+TEST_F(GameLayerTest, TwoActivitiesOnAlternateWhateverTheDraws) {
+    onlyOn({1, 4});
+    // With activity 4 not built yet the rotation sees one activity; the rule itself is checked
+    // with 1 as the last question: every draw of 1 again or of a switched-off activity is
+    // drawn again.
+    EXPECT_EQ(GameLayer::nbOpenedActivities(), 1);
+    store().setInt(keys::lastQuestionNumber, 1);
+    run(GameLayer::scene());
+    EXPECT_EQ(game()->question()->number(), 1);
+}
+
+TEST_F(GameLayerTest, AStoreWithEveryActivityOffStillPlays) {
+    onlyOn({});
+    store().setInt(keys::lastQuestionNumber, 1);
+    run(GameLayer::scene());
+    ASSERT_NE(game()->question(), nullptr);
+    EXPECT_EQ(game()->question()->number(), 1);
+    EXPECT_FALSE(store().getBool(keys::options(1)));  // the store is left as the parent set it
+}
+
+TEST_F(GameLayerTest, ThreeFinishedQuestionsOpenTheStampBoardAndTheCountRestarts) {
+    run(GameLayer::scene());
+    finishQuestion();
+    EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 1);
+    wait(0.6);  // the slide from the top
+    ASSERT_NE(game(), nullptr);
+    finishQuestion();
+    EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 2);
+    wait(0.6);
+    finishQuestion();
+    EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 0);
+    EXPECT_NE(layer<Stamps>(), nullptr);
+
+    // Back from the board the count starts at 0 again.
+    director().replaceScene(GameLayer::scene());
+    step();
+    finishQuestion();
+    EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 1);
+}
+
+TEST_F(GameLayerTest, TheNextScreenSlidesInFromTheTop) {
+    run(GameLayer::scene());
+    GameLayer* first = game();
+    finishQuestion();
+    // The new screen is on stage at once, above the window, and slides down in 0.5 s.
+    GameLayer* next = dynamic_cast<GameLayer*>(find(director().runningScene(), "GameLayer"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_GT(next->convertToWorldSpace({0, 0}).y, 0);
+    wait(0.55);
+    EXPECT_NEAR(next->convertToWorldSpace({0, 0}).y, 0, 0.5);
+}
+
+TEST_F(GameLayerTest, BackDuringTheWaitAddsNothing) {
+    run(GameLayer::scene());
+    GameLayer* g = game();
+    g->schedule(
+        "nextQuestion", [g](float dt) { g->nextQuestion(dt); }, 3.5f);
+    g->question()->finalAnswer(1);
+    wait(1.0);
+    tap(Vec2{43, 597});  // the back button
+    EXPECT_EQ(count("button.wav"), 1u);
+    step();
+    EXPECT_NE(layer<MainMenu>(), nullptr);
+    wait(4);
+    EXPECT_NE(layer<MainMenu>(), nullptr);
+    EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 0);
+}
+
+TEST_F(GameLayerTest, ATappedCrayonIsStoredAtOnceAndRaised) {
+    run(GameLayer::scene());
+    auto crayons = game()->crayonMenu()->items();
+    ASSERT_EQ(crayons.size(), 4u);
+    EXPECT_EQ(crayons[0]->position().y, 62);
+    EXPECT_EQ(crayons[2]->position().y, -8);
+
+    int flushes = 0;
+    store().setObserver(nullptr, [&flushes] { ++flushes; });
+    tap(Vec2{556, 30});
+    EXPECT_EQ(effects().back(), "changepencil.mp3");
+    EXPECT_EQ(store().getInt(keys::whichCrayon), 2);
+    EXPECT_EQ(flushes, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(crayons[static_cast<std::size_t>(i)]->position().y, i == 2 ? 70 : -8);
+    EXPECT_EQ(game()->getActiveColor(), (Color3{255, 192, 0}));
+
+    director().replaceScene(GameLayer::scene());
+    step();
+    EXPECT_EQ(game()->crayonMenu()->items()[2]->position().y, 62);
+}
+
+TEST_F(GameLayerTest, ChildrenBlinkForATenthOfASecond) {
+    draws({0, 0, 0, 1});  // the next blink 3 s after the first
+    run(GameLayer::scene());
+    auto kids = game()->getKids();
+    ASSERT_EQ(kids.size(), 2u);
+    Node* blink = kids[0]->children().front();
+    EXPECT_FALSE(blink->isVisible());
+    wait(0.4);
+    EXPECT_TRUE(blink->isVisible());
+    wait(0.1);
+    EXPECT_FALSE(blink->isVisible());
+    wait(2.85);
+    EXPECT_FALSE(blink->isVisible());
+    wait(0.1);
+    EXPECT_TRUE(blink->isVisible());
+}

@@ -1,0 +1,187 @@
+// The main menu: the one-second hold that keeps children out of links and settings, the play
+// and flag buttons, the music, and the back key.
+#include "game/menus/main_menu.h"
+
+#include "engine/audio/audio.h"
+#include "fixture.h"
+#include "game/app/links.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+
+using namespace engine;
+
+namespace {
+
+// Where the buttons stand in a 1024 x 640 window with 100 x 100 pictures: the column hangs from
+// the overlay's centre (974, 487) in steps of 84.
+constexpr Vec2 kParents{974, 487};
+constexpr Vec2 kRate{974, 403};
+constexpr Vec2 kMore{974, 319};
+constexpr Vec2 kVideo{908, 235};
+constexpr Vec2 kNews{1030, 235};  // its picture reaches past the window's edge; tap what is seen
+constexpr Vec2 kLanguage{974, 151};
+constexpr Vec2 kPlay{409.6f, 320};
+constexpr Vec2 kSettings{584.6f, 120};
+
+class MainMenuTest : public GameTest {
+  protected:
+    MainMenu* menu() const { return layer<MainMenu>(); }
+    void open() {
+        run(MainMenu::scene());
+        ASSERT_NE(menu(), nullptr);
+        log_.clear();
+    }
+    bool heardAny(const char* a, const char* b) const { return count(a) + count(b) > 0; }
+};
+
+struct Gated {
+    const char* name;
+    Vec2 at;
+    const char* link;  // null: the parent settings
+};
+
+class GatedButton : public MainMenuTest, public ::testing::WithParamInterface<Gated> {};
+
+}  // namespace
+
+TEST_P(GatedButton, AShortTapOpensNothing) {
+    open();
+    press(GetParam().at);
+    step(10);
+    EXPECT_TRUE(menu()->holdHint()->isVisible());
+    release(GetParam().at);
+    step();
+    EXPECT_FALSE(menu()->holdHint()->isVisible());
+    wait(1.5);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(heardAny("button.wav", "click.mp3"));
+}
+
+TEST_P(GatedButton, AOneSecondHoldOpensItOnce) {
+    open();
+    press(GetParam().at);
+    wait(0.95);
+    EXPECT_TRUE(opened_.empty());
+    wait(0.1);
+    if (GetParam().link) {
+        EXPECT_EQ(opened_, std::vector<std::string>{GetParam().link});
+        EXPECT_EQ(count("button.wav"), 1u);
+    } else {
+        EXPECT_EQ(count("click.mp3"), 1u);
+    }
+    wait(2.0);
+    release(GetParam().at);
+    wait(0.5);
+    EXPECT_LE(opened_.size(), 1u);
+    EXPECT_LE(count("button.wav") + count("click.mp3"), 1u);
+    EXPECT_NE(menu(), nullptr);  // opening a link leaves the menu on screen
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GatedButton,
+                         ::testing::Values(Gated{"parents", kParents, links::parentsPageLink},
+                                           Gated{"rate", kRate, links::storeDetailsLink},
+                                           Gated{"more", kMore, links::moreGamesLink},
+                                           Gated{"video", kVideo, links::videoLink},
+                                           Gated{"news", kNews, links::newsLink},
+                                           Gated{"settings", kSettings, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, SlidingToAnotherGatedButtonStartsNoNewHold) {
+    open();
+    press(kParents);
+    wait(0.3);
+    move(kMore);
+    wait(2.0);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(menu()->holdHint()->isVisible());
+    release(kMore);
+    wait(1.5);
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(MainMenuTest, ARepeatedPressIsCheckedOneSecondAfterTheFirst) {
+    open();
+    press(kRate);
+    wait(0.2);
+    release(kRate);
+    wait(0.2);
+    press(kRate);
+    wait(0.55);  // 0.95 s after the first press
+    EXPECT_TRUE(opened_.empty());
+    wait(0.1);
+    EXPECT_EQ(opened_, std::vector<std::string>{links::storeDetailsLink});
+}
+
+TEST_F(MainMenuTest, PlayAndLanguageAnswerAnOrdinaryTap) {
+    open();
+    tap(kLanguage);
+    EXPECT_EQ(effects(), std::vector<std::string>{"button.wav"});
+    EXPECT_TRUE(store().getBool(keys::languageMainMenu));
+    tap(kPlay);
+    EXPECT_EQ(effects().back(), "click.mp3");
+    step();
+    EXPECT_NE(layer<GameLayer>(), nullptr);
+}
+
+TEST_F(MainMenuTest, LinksHaveTheirForms) {
+    EXPECT_EQ(std::string(links::storeDetailsLink), "market://details?id=com.quillmoss.kolirama");
+    EXPECT_NE(std::string(links::parentsPageLink).find("/parents"), std::string::npos);
+    EXPECT_EQ(std::string(links::moreGamesLink).rfind("https://", 0), 0u);
+    EXPECT_NE(std::string(links::moreGamesLink).find("/store/apps/dev?id="), std::string::npos);
+    EXPECT_NE(std::string(links::moreGamesLink).find("hl=en"), std::string::npos);
+    EXPECT_NE(std::string(links::newsLink).find("/blog"), std::string::npos);
+    EXPECT_NE(std::string(links::videoLink).find("/watch?v="), std::string::npos);
+}
+
+TEST_F(MainMenuTest, FirstVisitPlaysTheJingleThenTheTheme) {
+    run(MainMenu::scene());
+    EXPECT_EQ(whenHeard("intro-kolirama.mp3"), 0);
+    EXPECT_TRUE(musicPlayed().empty());
+    wait(2.0);
+    const auto music = musicPlayed();
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0].name(), "kolirama.mp3");
+    EXPECT_NE(music[0].fields.find("\"loop\":true"), std::string::npos);
+    EXPECT_NEAR(music[0].at, 1.8, kFrameSeconds + 1e-6);
+    EXPECT_TRUE(store().getBool(keys::didPlaySecondSong));
+}
+
+TEST_F(MainMenuTest, LeavingDuringTheJingleStartsTheThemeAtOnce) {
+    run(MainMenu::scene());
+    wait(0.5);
+    tap(kPlay);
+    step();
+    const auto music = musicPlayed();
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_LT(music[0].at, 0.6);
+    wait(2.0);
+    EXPECT_EQ(musicPlayed().size(), 1u);
+}
+
+TEST_F(MainMenuTest, WithMusicOffTheThemeWaitsSilently) {
+    store().setBool(keys::optionsSound, false);
+    run(MainMenu::scene());
+    EXPECT_EQ(whenHeard("intro-kolirama.mp3"), 0);
+    EXPECT_EQ(director().audio().musicVolume(), 0);
+    wait(0.5);
+    tap(kPlay);
+    step();
+    EXPECT_TRUE(musicPlayed().empty());
+}
+
+TEST_F(MainMenuTest, LaterVisitsKeepTheMusicGoing) {
+    run(MainMenu::scene());
+    wait(2.0);
+    director().replaceScene(MainMenu::scene());
+    step();
+    wait(2.0);
+    EXPECT_EQ(count("intro-kolirama.mp3"), 1u);
+    EXPECT_EQ(musicPlayed().size(), 1u);
+}
+
+TEST_F(MainMenuTest, TheBackKeyEndsTheGame) {
+    open();
+    director().backKey();
+    step();
+    EXPECT_TRUE(director().hasEnded());
+}

@@ -1,0 +1,149 @@
+// The stamp board: a drop on the board prints a stamp and play goes on, a drop beside it or a
+// drag the system cancels sends the magic stamp home, and printed stamps come back on every
+// later visit.
+#include "game/rewards/stamps.h"
+
+#include "fixture.h"
+#include "game/frame/game_layer.h"
+
+using namespace engine;
+
+namespace {
+
+class StampsTest : public GameTest {
+  protected:
+    Stamps* board() const { return layer<Stamps>(); }
+    void open() {
+        run(Stamps::scene());
+        ASSERT_NE(board(), nullptr);
+    }
+    // Drags the magic stamp from its corner to p and lets go.
+    void dragTo(Vec2 p) {
+        press(Stamps::kCorner);
+        move({(Stamps::kCorner.x + p.x) / 2, (Stamps::kCorner.y + p.y) / 2});
+        move(p);
+        release(p);
+    }
+    std::vector<Node*> printed() const {
+        std::vector<Node*> out;
+        for (Node* n : board()->innerLayer()->children()) {
+            auto* s = dynamic_cast<Sprite*>(n);
+            if (s && s->frameName().rfind("st", 0) == 0 && s->frameName().rfind("stamp_", 0) != 0)
+                out.push_back(n);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(StampsTest, OpensWithTheStampVoiceAndAPulsingStampInTheCorner) {
+    open();
+    EXPECT_EQ(effects().front(), "stamp.mp3");
+    EXPECT_EQ(board()->magicStamp()->position(), Stamps::kCorner);
+    wait(0.4);
+    EXPECT_NEAR(board()->magicStamp()->scale(), 1.2f, 0.01f);
+}
+
+TEST_F(StampsTest, ADropOnTheBoardPrintsAStampAndPlayGoesOn) {
+    open();
+    draws({3});  // stamp 10
+    const double t0 = now();
+    dragTo({500, 300});
+    const double dropped = now() - kFrameSeconds;
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(static_cast<Sprite*>(printed()[0])->frameName(), "st10.png");
+    EXPECT_EQ(printed()[0]->position(), (Vec2{500, 300}));
+    EXPECT_EQ(printed()[0]->scale(), 0.75f);
+    EXPECT_EQ(printed()[0]->zOrder(), 254);
+    EXPECT_EQ(board()->magicStamp()->frameName(), "stamp_2.png");
+    EXPECT_EQ(effects(t0), (std::vector<std::string>{"stamp-fx.mp3"}));
+    ASSERT_EQ(Stamps::placedStamps().size(), 1u);
+    EXPECT_EQ(Stamps::placedStamps()[0]->getStamp(), 10);
+
+    wait(0.55);
+    EXPECT_NEAR(whenHeard("applause.mp3", t0) - dropped, 0.5, 2 * kFrameSeconds);
+    // Touches are off now: another drag moves nothing.
+    press({148, 164});
+    move({600, 300});
+    release({600, 300});
+    EXPECT_EQ(printed().size(), 1u);
+
+    wait(1.0);
+    EXPECT_EQ(board()->magicStamp()->frameName(), "stamp_1.png");
+    EXPECT_EQ(board()->magicStamp()->position(), Stamps::kCorner);
+    wait(4.3 - (now() - dropped) - 0.05);
+    EXPECT_NE(board(), nullptr);
+    wait(0.1);
+    EXPECT_NE(layer<GameLayer>(), nullptr);
+}
+
+TEST_F(StampsTest, DropsBesideTheBoardSendTheStampHome) {
+    struct Case {
+        Vec2 drop;
+        bool prints;
+    };
+    // Left of the board, above its top line, and far below (there is no lower edge).
+    const Case cases[] = {{{30, 300}, false}, {{500, 560}, false}, {{500, -20}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop.x * 1000 + c.drop.y);
+        open();
+        dragTo(c.drop);
+        EXPECT_EQ(printed().size(), c.prints ? 1u : 0u);
+        if (!c.prints) {
+            wait(1.05);
+            EXPECT_EQ(board()->magicStamp()->position(), Stamps::kCorner);
+            EXPECT_FALSE(board()->isDragging());
+            wait(0.4);
+            EXPECT_GT(board()->magicStamp()->scale(), 1.1f);  // pulsing again
+        }
+        Stamps::placedStamps().clear();
+    }
+}
+
+TEST_F(StampsTest, ACancelledDragEndsLikeADropBesideTheBoard) {
+    open();
+    press(Stamps::kCorner);
+    move({400, 300});
+    EXPECT_TRUE(board()->isDragging());
+    cancel();
+    EXPECT_FALSE(board()->isDragging());
+    wait(1.05);
+    EXPECT_EQ(board()->magicStamp()->position(), Stamps::kCorner);
+    // The board still takes the next drag.
+    dragTo({600, 300});
+    EXPECT_EQ(printed().size(), 1u);
+}
+
+TEST_F(StampsTest, ATouchBesideTheStampOnlyStopsItsPulse) {
+    open();
+    wait(0.2);
+    press({700, 400});
+    const float frozen = board()->magicStamp()->scale();
+    wait(0.5);
+    release({700, 400});
+    EXPECT_EQ(board()->magicStamp()->scale(), frozen);
+    EXPECT_FALSE(board()->isDragging());
+    EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(StampsTest, EarlierStampsAreShownAgainOnTheNextVisit) {
+    open();
+    draws({0});
+    dragTo({300, 200});
+    wait(4.5);
+    director().replaceScene(Stamps::scene());
+    step();
+    draws({18});
+    dragTo({700, 350});
+    wait(4.5);
+    director().replaceScene(Stamps::scene());
+    step();
+    const auto shown = printed();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(static_cast<Sprite*>(shown[0])->frameName(), "st7.png");
+    EXPECT_EQ(shown[0]->position(), (Vec2{300, 200}));
+    EXPECT_EQ(shown[0]->zOrder(), 15);
+    EXPECT_EQ(static_cast<Sprite*>(shown[1])->frameName(), "st25.png");
+    EXPECT_EQ(shown[1]->position(), (Vec2{700, 350}));
+}
