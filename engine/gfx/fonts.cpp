@@ -41,25 +41,17 @@ void FontLibrary::load() {
         return;
     }
     usable_ = true;
-    for (auto font = root->Begin(); font != root->End(); ++font) {
-        if (font->second->GetType() != PLIST_DICT) continue;
-        const auto& languages = *static_cast<PList::Dictionary*>(font->second);
-        for (auto language = languages.Begin(); language != languages.End(); ++language) {
-            if (language->second->GetType() != PLIST_ARRAY) continue;
-            auto& entries = *static_cast<PList::Array*>(language->second);
-            auto& chain = chains_[font->first][language->first];
-            for (unsigned i = 0; i < entries.GetSize(); ++i) {
-                PList::Node* entry = entries[i];
-                if (!entry || entry->GetType() != PLIST_DICT) continue;
-                const auto& fields = *static_cast<PList::Dictionary*>(entry);
-                const auto file = plist::text(fields, "file");
+    for (const auto& [font, languages] : plist::entries(root.get())) {
+        for (const auto& [language, list] : plist::entries(languages)) {
+            auto& chain = chains_[font][language];
+            for (plist_t entry : plist::items(list)) {
+                const auto file = plist::text(entry, "file");
                 const auto facePath = file ? assetPath("fonts", *file) : std::nullopt;
                 if (!facePath) {
-                    warn("fonts: %s/%s has an entry without a usable file", font->first.c_str(),
-                         language->first.c_str());
+                    warn("fonts: %s/%s has an entry without a usable file", font.c_str(), language.c_str());
                     continue;
                 }
-                const int index = static_cast<int>(plist::number(fields, "index").value_or(0));
+                const int index = static_cast<int>(plist::number(entry, "index").value_or(0));
                 auto& face = faces_[*facePath + "#" + std::to_string(index)];
                 if (!face) face = std::make_unique<FontFace>(FontFace{*facePath, index});
                 chain.push_back(face.get());

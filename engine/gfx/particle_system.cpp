@@ -41,14 +41,14 @@ bool readDefinition(const std::string& name, Definition& def, std::string& error
     }
     auto root = plist::readDictionary(*path, error);
     if (!root) return false;
-    auto text = plist::text(*root, "texture");
+    auto text = plist::text(root.get(), "texture");
     if (!text) {
         error = "no texture";
         return false;
     }
     def.texture = *text;
     auto real = [&](const char* key, float fallback) {
-        return static_cast<float>(plist::number(*root, key).value_or(fallback));
+        return static_cast<float>(plist::number(root.get(), key).value_or(fallback));
     };
     def.maxParticles = std::clamp(static_cast<int>(real("maxParticles", 0)), 0, 10000);
     def.duration = real("duration", -1);
@@ -65,11 +65,11 @@ bool readDefinition(const std::string& name, Definition& def, std::string& error
     def.endSize = real("endSize", def.startSize);
     def.endSizeVar = real("endSizeVar", 0);
     def.posVar = {real("posVarX", 0), real("posVarY", 0)};
-    def.additive = plist::flag(*root, "additive").value_or(false);
+    def.additive = plist::flag(root.get(), "additive").value_or(false);
     auto color = [&](const char* key, float (&out)[4], float fallback) {
-        PList::Array* values = plist::array(*root, key);
-        for (unsigned i = 0; i < 4; ++i) {
-            auto n = values && i < values->GetSize() ? plist::number((*values)[i]) : std::nullopt;
+        const auto values = plist::items(plist::array(root.get(), key));
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto n = i < values.size() ? plist::number(values[i]) : std::nullopt;
             out[i] = static_cast<float>(n.value_or(fallback));
         }
     };

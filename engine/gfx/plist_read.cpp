@@ -1,73 +1,118 @@
-// Typed, non-throwing look-ups in libplist++ trees. A truncated file gives a null tree, not an
-// exception, so every step checks for null.
+// Typed look-ups in libplist trees. A truncated or broken file gives a null tree, so every step
+// checks for null and for the node's type.
 #include "engine/gfx/plist_read.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "engine/platform/files.h"
 
 namespace engine::plist {
 
-std::unique_ptr<PList::Dictionary> readDictionary(const std::string& path, std::string& error) {
+Tree readDictionary(const std::string& path, std::string& error) {
     const auto bytes = readFile(path);
     if (!bytes) {
         error = "cannot read " + path;
         return nullptr;
     }
-    std::unique_ptr<PList::Structure> root(bytes->empty() ? nullptr : PList::Structure::FromXml(*bytes));
+    plist_t root = nullptr;
+    if (!bytes->empty()) plist_from_xml(bytes->data(), static_cast<std::uint32_t>(bytes->size()), &root);
+    Tree tree(root);
     if (!root) {
         error = path + " is not a property list";
         return nullptr;
     }
-    if (root->GetType() != PLIST_DICT) {
+    if (!isDictionary(root)) {
         error = path + " does not hold a dictionary";
         return nullptr;
     }
-    return std::unique_ptr<PList::Dictionary>(static_cast<PList::Dictionary*>(root.release()));
+    return tree;
 }
 
-PList::Node* find(const PList::Dictionary& dict, const std::string& key) {
-    auto it = dict.Find(key);
-    return it == dict.End() ? nullptr : it->second;
+bool isDictionary(plist_t node) { return node && plist_get_node_type(node) == PLIST_DICT; }
+
+plist_t find(plist_t dict, const std::string& key) {
+    return isDictionary(dict) ? plist_dict_get_item(dict, key.c_str()) : nullptr;
 }
 
-std::optional<double> number(const PList::Node* node) {
+std::optional<double> number(plist_t node) {
     if (!node) return std::nullopt;
-    switch (node->GetType()) {
-        case PLIST_UINT:
+    switch (plist_get_node_type(node)) {
+        case PLIST_UINT: {
             // Only an unsigned getter exists; negatives come back through int64.
-            return static_cast<double>(static_cast<std::int64_t>(static_cast<const PList::Integer*>(node)->GetValue()));
-        case PLIST_REAL:
-            return static_cast<const PList::Real*>(node)->GetValue();
+            std::uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            return static_cast<double>(static_cast<std::int64_t>(v));
+        }
+        case PLIST_REAL: {
+            double v = 0;
+            plist_get_real_val(node, &v);
+            return v;
+        }
         default:
             return std::nullopt;
     }
 }
 
-std::optional<double> number(const PList::Dictionary& dict, const std::string& key) {
-    return number(find(dict, key));
+std::optional<double> number(plist_t dict, const std::string& key) { return number(find(dict, key)); }
+
+std::optional<std::string> text(plist_t dict, const std::string& key) {
+    plist_t node = find(dict, key);
+    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
+    char* value = nullptr;
+    plist_get_string_val(node, &value);
+    std::string out = value ? value : "";
+    std::free(value);
+    return out;
 }
 
-std::optional<std::string> text(const PList::Dictionary& dict, const std::string& key) {
-    const PList::Node* node = find(dict, key);
-    if (!node || node->GetType() != PLIST_STRING) return std::nullopt;
-    return static_cast<const PList::String*>(node)->GetValue();
-}
-
-std::optional<bool> flag(const PList::Dictionary& dict, const std::string& key) {
-    const PList::Node* node = find(dict, key);
+std::optional<bool> flag(plist_t dict, const std::string& key) {
+    plist_t node = find(dict, key);
     if (!node) return std::nullopt;
-    if (node->GetType() == PLIST_BOOLEAN) return static_cast<const PList::Boolean*>(node)->GetValue();
+    if (plist_get_node_type(node) == PLIST_BOOLEAN) {
+        std::uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        return v != 0;
+    }
     if (auto n = number(node)) return *n != 0;
     return std::nullopt;
 }
 
-PList::Dictionary* dictionary(const PList::Dictionary& dict, const std::string& key) {
-    PList::Node* node = find(dict, key);
-    return node && node->GetType() == PLIST_DICT ? static_cast<PList::Dictionary*>(node) : nullptr;
+plist_t dictionary(plist_t dict, const std::string& key) {
+    plist_t node = find(dict, key);
+    return isDictionary(node) ? node : nullptr;
 }
 
-PList::Array* array(const PList::Dictionary& dict, const std::string& key) {
-    PList::Node* node = find(dict, key);
-    return node && node->GetType() == PLIST_ARRAY ? static_cast<PList::Array*>(node) : nullptr;
+plist_t array(plist_t dict, const std::string& key) {
+    plist_t node = find(dict, key);
+    return node && plist_get_node_type(node) == PLIST_ARRAY ? node : nullptr;
+}
+
+std::vector<std::pair<std::string, plist_t>> entries(plist_t dict) {
+    std::vector<std::pair<std::string, plist_t>> out;
+    if (!isDictionary(dict)) return out;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    while (it) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &key, &value);
+        if (!key) break;
+        out.emplace_back(key, value);
+        std::free(key);
+    }
+    std::free(it);
+    // Key order, so that loading does not depend on how the file was written.
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+std::vector<plist_t> items(plist_t array) {
+    std::vector<plist_t> out;
+    if (!array || plist_get_node_type(array) != PLIST_ARRAY) return out;
+    const std::uint32_t n = plist_array_get_size(array);
+    for (std::uint32_t i = 0; i < n; ++i) out.push_back(plist_array_get_item(array, i));
+    return out;
 }
 
 }  // namespace engine::plist

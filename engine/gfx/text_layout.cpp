@@ -116,24 +116,49 @@ std::vector<Run> runs(const std::u32string& line, const std::vector<FontFace*>& 
             rtlLine = isRtl(c);
             break;
         }
+    // Directions, after the bidirectional rules in small: a mark follows the letter before it;
+    // digits read left to right, and a single separator between digits stays in the number;
+    // other neutrals take the direction of their neighbours when both agree (digits count as
+    // right-to-left here), else the line's.
+    const std::size_t n = line.size();
+    std::vector<bool> rtl(n, rtlLine);
+    auto strong = [&](std::size_t i) { return isDigit(line[i]) || isRtl(line[i]); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = line[i];
+        if (isMark(c)) {
+            rtl[i] = i > 0 ? bool(rtl[i - 1]) : rtlLine;
+        } else if (isDigit(c)) {
+            rtl[i] = false;
+        } else if (!isNeutral(c)) {
+            rtl[i] = isRtl(c);
+        } else if (i > 0 && i + 1 < n && isDigit(line[i - 1]) && isDigit(line[i + 1]) && c != U' ') {
+            rtl[i] = false;
+        } else {
+            std::size_t before = i, after = i + 1;
+            while (before > 0 && isNeutral(line[before - 1])) --before;
+            while (after < n && isNeutral(line[after])) ++after;
+            const bool left = before > 0 ? strong(before - 1) : rtlLine;
+            const bool right = after < n ? strong(after) : rtlLine;
+            rtl[i] = left == right ? left : rtlLine;
+        }
+    }
     std::vector<Run> out;
     std::u32string current;
     Run run;
-    for (char32_t c : line) {
-        const bool neutral = isNeutral(c);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = line[i];
         FontFace* face = nullptr;
-        if (neutral && has(run.face, c)) face = run.face;
-        for (std::size_t i = 0; !face && i < chain.size(); ++i)
-            if (has(chain[i], c)) face = chain[i];
+        if (isNeutral(c) && has(run.face, c)) face = run.face;
+        for (std::size_t k = 0; !face && k < chain.size(); ++k)
+            if (has(chain[k], c)) face = chain[k];
         if (!face) face = run.face ? run.face : chain.front();
-        const bool rtl = neutral ? (run.face ? run.rtl : rtlLine) : isRtl(c);
-        if (!run.face || face != run.face || rtl != run.rtl) {
+        if (!run.face || face != run.face || rtl[i] != run.rtl) {
             if (run.face) {
                 run.utf8 = encode(current);
                 out.push_back(run);
             }
             current.clear();
-            run = Run{face, rtl, {}};
+            run = Run{face, rtl[i], {}};
         }
         current.push_back(c);
     }

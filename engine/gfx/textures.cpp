@@ -98,8 +98,8 @@ bool Textures::addAtlas(const std::string& plistName) {
         warn("atlas %s not loaded: %s", plistName.c_str(), error.c_str());
         return false;
     }
-    const auto pageName = plist::text(*root, "texture");
-    PList::Dictionary* frames = plist::dictionary(*root, "frames");
+    const auto pageName = plist::text(root.get(), "texture");
+    plist_t frames = plist::dictionary(root.get(), "frames");
     if (!pageName || !frames) {
         warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", plistName.c_str());
         return false;
@@ -109,13 +109,11 @@ bool Textures::addAtlas(const std::string& plistName) {
         warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
         return false;
     }
-    for (auto it = frames->Begin(); it != frames->End(); ++it) {
-        const std::string& name = it->first;
-        if (it->second->GetType() != PLIST_DICT) {
+    for (const auto& [name, entry] : plist::entries(frames)) {
+        if (!plist::isDictionary(entry)) {
             warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());
             continue;
         }
-        const auto& entry = *static_cast<PList::Dictionary*>(it->second);
         double v[8];
         const char* keys[8] = {"x", "y", "w", "h", "ow", "oh", "ox", "oy"};
         bool complete = true;
