@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/audio.h"
 #include "engine/core/action_manager.h"
@@ -45,61 +46,72 @@ class Loop {
 
     void run() {
         engine::Director& director = engine::director();
-        Micros last = now();
-        Micros pending = 0;
+        last_ = now();
         bool idle = false;
+        std::optional<SDL_Event> woke;
         while (!quit_ && !director.hasEnded()) {
+            // After a sleep the time slept goes to the timers first, so the tap that woke us is
+            // not fast-forwarded by it.
+            if (idle) advance(kIdleSteps);
+            if (woke) handle(*woke);
+            woke.reset();
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             if (quit_) break;
 
-            const Micros t = now();
-            pending += t - last;
-            last = t;
-            const int maxSteps = idle ? kIdleSteps : kBusySteps;
-            int steps = 0;
-            while (pending >= engine::kFrame && steps < maxSteps) {
-                director.step(engine::kFrame);
-                pending -= engine::kFrame;
-                ++steps;
-            }
-            pending %= engine::kFrame;  // a backlog beyond that is dropped, not replayed
+            const int steps = advance(kBusySteps);
             host_.reapChildren();
 
-            const bool draw = director.needsRedraw() && (steps > 0 || exposed_);
-            if (draw) {
+            if (director.needsRedraw() && (steps > 0 || exposed_)) {
                 director.draw(*renderer_);  // presents the frame
                 exposed_ = false;
                 idle = false;
-                if (!vsync_) waitForEvent(engine::kFrame - pending);
+                if (!vsync_) woke = waitForEvent(engine::kFrame - pending_);
                 continue;
             }
             if (director.needsRedraw() || director.actions().anyRunning()) {
                 // Something moves or waits in an action: the next step is due at the next frame.
                 idle = false;
-                waitForEvent(engine::kFrame - pending);
+                woke = waitForEvent(engine::kFrame - pending_);
                 continue;
             }
             idle = true;
             Micros wait = -1;
             if (!director.isPaused()) {
                 const Micros due = director.nextTimerDue();
-                if (due >= 0) wait = std::max(due - pending, engine::kFrame - pending);
+                if (due >= 0) wait = std::max(due - pending_, engine::kFrame - pending_);
             }
             if (host_.hasChildren() && (wait < 0 || wait > kReapMillis * 1000)) wait = kReapMillis * 1000;
-            waitForEvent(wait);
+            woke = waitForEvent(wait);
         }
     }
 
     void setRenderer(engine::SdlRenderer* renderer) { renderer_ = renderer; }
 
   private:
-    // Sleeps until an event arrives (handled at once) or the time is up; -1 waits for an event.
-    void waitForEvent(Micros timeout) {
+    // Steps the director through the real time passed, at most maxSteps frames; a backlog beyond
+    // that is dropped, not replayed.
+    int advance(int maxSteps) {
+        const Micros t = now();
+        pending_ += t - last_;
+        last_ = t;
+        int steps = 0;
+        while (pending_ >= engine::kFrame && steps < maxSteps) {
+            engine::director().step(engine::kFrame);
+            pending_ -= engine::kFrame;
+            ++steps;
+        }
+        pending_ %= engine::kFrame;
+        return steps;
+    }
+
+    // Sleeps until an event arrives or the time is up; -1 waits for an event.
+    std::optional<SDL_Event> waitForEvent(Micros timeout) {
         SDL_Event event;
         const int got = timeout < 0 ? SDL_WaitEvent(&event)
                                     : SDL_WaitEventTimeout(&event, static_cast<int>((timeout + 999) / 1000));
-        if (got) handle(event);
+        if (!got) return std::nullopt;
+        return event;
     }
 
     engine::Vec2 toWindow(float x, float y) const { return {x, size_.height - y}; }
@@ -116,6 +128,9 @@ class Loop {
         if (enter) {
             app::applicationDidEnterBackground();
         } else {
+            // The time away is not game time: timers go on where they stopped.
+            last_ = now();
+            pending_ = 0;
             app::applicationWillEnterForeground();
         }
     }
@@ -215,6 +230,8 @@ class Loop {
     bool vsync_;
     engine::Size size_;
     DesktopHost& host_;
+    Micros last_ = 0;
+    Micros pending_ = 0;  // real time not yet stepped
     bool quit_ = false;
     bool exposed_ = true;
     bool inBackground_ = false;
