@@ -30,6 +30,8 @@ protected:
     }
 
     Scene* scene_ = nullptr;
+    // Outlives the director's teardown, so recorders may still write into it then.
+    std::vector<std::string> log_;
 };
 
 // Writes "enter NAME", "exit NAME" and "gone NAME" into a shared log.

@@ -1,0 +1,243 @@
+// The director's frame: scene changes at the next frame with the old scene destroyed only after
+// its callbacks, the slide-in-from-top transition, pause and resume, the back key and the order of
+// the work inside a frame.
+#include <gtest/gtest.h>
+
+#include "engine/core/actions.h"
+#include "engine/core/transition.h"
+#include "engine/input/touch.h"
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+// A scene whose main layer has a class name, like every screen of the game.
+class NamedLayer : public Layer {
+  public:
+    explicit NamedLayer(std::string name) : name_(std::move(name)) {}
+    std::string typeName() const override { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// A layer that claims every touch and notes it.
+class TouchLog : public Layer {
+  public:
+    explicit TouchLog(std::vector<std::string>* log) : log_(log) { setTouchEnabled(true); }
+    bool onTouchBegan(const Touch&) override {
+        log_->push_back("began");
+        return true;
+    }
+    void onTouchEnded(const Touch&) override { log_->push_back("ended"); }
+    void onTouchCancelled(const Touch&) override { log_->push_back("cancelled"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+std::unique_ptr<Scene> sceneWith(std::unique_ptr<Node> layer) {
+    auto scene = Scene::create();
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+class DirectorTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        director().setSceneObserver([this](const std::string& name) { scenes_.push_back(name); });
+    }
+    std::vector<std::string> scenes_;
+};
+
+TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheNextFrame) {
+    auto next = sceneWith(std::make_unique<Recorder>("new", &log_));
+    Scene* nextRaw = next.get();
+    scene_->add(std::make_unique<Recorder>("old", &log_));
+    log_.clear();
+    director().replaceScene(std::move(next));
+    EXPECT_EQ(director().runningScene(), scene_);
+    EXPECT_TRUE(log_.empty());
+    director().step();
+    EXPECT_EQ(director().runningScene(), nextRaw);
+    EXPECT_EQ(log_, (std::vector<std::string>{"exit old", "enter new", "gone old"}));
+}
+
+TEST_F(DirectorTest, OldSceneIsDestroyedOnlyAfterTheCallbackThatReplacedItFinished) {
+    auto* old = scene_->add(std::make_unique<Recorder>("old", &log_));
+    log_.clear();
+    old->scheduleOnce(
+        "leave",
+        [this, old](float) {
+            director().replaceScene(sceneWith(std::make_unique<Recorder>("new", &log_)));
+            log_.push_back("asked by " + old->name());
+        },
+        0);
+    director().step();
+    director().step();
+    EXPECT_EQ(log_, (std::vector<std::string>{"asked by old", "exit old", "enter new", "gone old"}));
+}
+
+TEST_F(DirectorTest, OldSceneLeavingInsideItsOwnActionStaysAliveUntilTheFrameEnds) {
+    auto* old = scene_->add(std::make_unique<Recorder>("old", &log_));
+    log_.clear();
+    old->runAction(sequence(callFunc([this, old] {
+                                director().replaceScene(sceneWith(std::make_unique<Recorder>("new", &log_)));
+                                old->removeFromParent();
+                                log_.push_back("still " + old->name());
+                            }),
+                            callFunc([this, old] { log_.push_back("and " + old->name()); })));
+    director().step();
+    EXPECT_EQ(log_, (std::vector<std::string>{"exit old", "still old", "and old", "gone old"}));
+}
+
+TEST_F(DirectorTest, LastReplaceInAFrameWinsAndTheObserverHearsTheMainLayer) {
+    director().replaceScene(sceneWith(std::make_unique<NamedLayer>("MainMenu")));
+    director().replaceScene(sceneWith(std::make_unique<NamedLayer>("Settings")));
+    director().step();
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Settings"});
+    EXPECT_EQ(director().runningScene()->mainLayerName(), "Settings");
+    EXPECT_EQ(Scene::create()->mainLayerName(), "Scene");
+}
+
+TEST_F(DirectorTest, SlideInFromTopEntersAtOnceSlidesHalfASecondThenTheOldSceneExits) {
+    const float height = director().windowSize().height;
+    scene_->add(std::make_unique<Recorder>("old", &log_));
+    auto next = sceneWith(std::make_unique<NamedLayer>("Game7"));
+    next->add(std::make_unique<Recorder>("new", &log_));
+    Scene* in = next.get();
+    log_.clear();
+    director().replaceScene(slideInFromTop(0.5f, std::move(next)));
+    director().step();
+    EXPECT_EQ(log_, std::vector<std::string>{"enter new"});  // entered at once, the old one stays
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Game7"});
+    EXPECT_TRUE(scene_->isRunning());
+    EXPECT_NEAR(in->position().y, height * (1 - toSeconds(kFrame) / 0.5f), 0.01f);
+    EXPECT_EQ(in->position().x, 0);
+    EXPECT_EQ(scene_->position(), (Vec2{0, 0}));  // the old scene does not move
+
+    float last = in->position().y;
+    for (int frame = 2; frame < 30; ++frame) {
+        director().step();
+        EXPECT_LT(in->position().y, last);
+        last = in->position().y;
+    }
+    EXPECT_GT(in->position().y, 0);
+    EXPECT_TRUE(scene_->isRunning());
+    EXPECT_EQ(log_, std::vector<std::string>{"enter new"});
+    director().step();  // 30 frames reach 0.5 s
+    EXPECT_EQ(in->position(), (Vec2{0, 0}));
+    EXPECT_EQ(director().runningScene(), in);
+    EXPECT_EQ(log_, (std::vector<std::string>{"enter new", "exit old", "gone old"}));
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Game7"});  // heard once, when it entered
+    EXPECT_TRUE(in->isRunning());
+}
+
+TEST_F(DirectorTest, NoTouchesReachEitherSceneDuringTheSlide) {
+    std::vector<std::string> oldTouches, newTouches;
+    scene_->add(std::make_unique<TouchLog>(&oldTouches));
+    director().touchBegan(1, {10, 10});
+    director().step();
+    ASSERT_EQ(oldTouches, std::vector<std::string>{"began"});
+
+    director().replaceScene(slideInFromTop(0.5f, sceneWith(std::make_unique<TouchLog>(&newTouches))));
+    director().step();
+    EXPECT_EQ(oldTouches, (std::vector<std::string>{"began", "cancelled"}));  // the held finger lets go
+    for (int frame = 1; frame < 30; ++frame) {
+        director().touchBegan(2, {500, 300});
+        director().touchEnded(2, {500, 300});
+        director().step();
+    }
+    EXPECT_TRUE(newTouches.empty());
+    EXPECT_EQ(oldTouches.size(), 2u);
+    director().touchBegan(3, {500, 300});
+    director().touchEnded(3, {500, 300});
+    director().step();
+    EXPECT_EQ(newTouches, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_F(DirectorTest, PauseStopsTheClockForTimersAndActionsAndResumeGoesOn) {
+    Node* n = scene_->add(std::make_unique<Node>());
+    int fired = 0;
+    n->scheduleOnce(
+        "t", [&](float) { ++fired; }, 0.2f);
+    n->runAction(moveBy(0.5f, {100, 0}));
+    frames(6);
+    director().pause();
+    Vec2 at = n->position();
+    Micros time = director().time();
+    frames(100);
+    EXPECT_EQ(n->position(), at);
+    EXPECT_EQ(director().time(), time);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(director().nextTimerDue(), -1);
+    director().resume();
+    frames(6);
+    EXPECT_EQ(fired, 1);
+    frames(18);
+    EXPECT_EQ(n->position().x, 100);
+}
+
+TEST_F(DirectorTest, SceneChangeAndInputStillHappenWhilePaused) {
+    std::vector<std::string> touches;
+    director().pause();
+    director().replaceScene(sceneWith(std::make_unique<TouchLog>(&touches)));
+    director().touchBegan(1, {5, 5});
+    director().step();
+    EXPECT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(touches, std::vector<std::string>{"began"});
+}
+
+TEST_F(DirectorTest, AFrameDeliversInputThenActionsThenTimers) {
+    std::vector<std::string> order;
+    class Probe : public Layer {
+      public:
+        explicit Probe(std::vector<std::string>* order) : order_(order) { setTouchEnabled(true); }
+        bool onTouchBegan(const Touch&) override {
+            order_->push_back("input");
+            return true;
+        }
+
+      private:
+        std::vector<std::string>* order_;
+    };
+    Node* probe = scene_->add(std::make_unique<Probe>(&order));
+    probe->scheduleOnce(
+        "timer", [&](float) { order.push_back("timer"); }, 0);
+    probe->runAction(callFunc([&] { order.push_back("action"); }));
+    director().touchBegan(1, {1, 1});
+    EXPECT_TRUE(order.empty());  // input waits for the frame
+    director().step();
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "action", "timer"}));
+}
+
+TEST_F(DirectorTest, BackKeyReachesNodesThatEnabledItAtTheNextFrame) {
+    class Back : public Layer {
+      public:
+        explicit Back(int* count) : count_(count) {}
+        void onBackKey() override { ++*count_; }
+
+      private:
+        int* count_;
+    };
+    int on = 0, off = 0;
+    scene_->add(std::make_unique<Back>(&on))->setBackKeyEnabled(true);
+    scene_->add(std::make_unique<Back>(&off));
+    director().backKey();
+    EXPECT_EQ(on, 0);
+    director().step();
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(DirectorTest, NextTimerDueWakesTheIdleLoopForWaitingWork) {
+    EXPECT_EQ(director().nextTimerDue(), -1);
+    scene_->runAction(delay(2));
+    EXPECT_EQ(director().nextTimerDue(), kFrame);  // actions are stepped every frame
+    director().touchBegan(1, {1, 1});
+    EXPECT_EQ(director().nextTimerDue(), 0);
+}
+
+}  // namespace
+}  // namespace enginetest
