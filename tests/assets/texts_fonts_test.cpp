@@ -1,7 +1,7 @@
 // The packaged fonts: both logical fonts have a chain in every language, and every character of
 // every text of a language, plus what the game writes itself (digits, letters, "?"), is drawn by
-// some face of that language's chain. Right-to-left lines must be drawn by their main face alone,
-// so a Persian or Arabic line is shaped in one face.
+// some face of that language's chain. Right-to-left lines, punctuation and spaces included, must be
+// drawn by their main face alone, so a Persian or Arabic line is shaped in one face.
 #include <SDL_ttf.h>
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -122,8 +122,6 @@ std::string hex(char32_t c) {
     return buf;
 }
 
-bool isArabicScript(char32_t c) { return (c >= 0x600 && c <= 0x6FF) || c == 0x200C; }
-
 TEST_F(Fonts, EveryCharacterOfEveryLanguageIsDrawnByItsChain) {
     const auto chains = readChains();
     const auto chars = charactersByLanguage();
@@ -154,6 +152,9 @@ TEST_F(Fonts, EveryCharacterOfEveryLanguageIsDrawnByItsChain) {
     }
 }
 
+// Only the letters the game puts into "XXXX" may come from the Latin face behind.
+bool isAsciiLetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
 TEST_F(Fonts, RightToLeftTextsAreDrawnByTheirMainFace) {
     const auto chains = readChains();
     const auto chars = charactersByLanguage();
@@ -164,8 +165,7 @@ TEST_F(Fonts, RightToLeftTextsAreDrawnByTheirMainFace) {
             ASSERT_NE(main, nullptr);
             std::string missing;
             for (char32_t c : chars.at(lang))
-                if ((isArabicScript(c) || c == U' ') && TTF_GlyphIsProvided32(main, c) == 0)
-                    missing += hex(c) + " ";
+                if (!isAsciiLetter(c) && TTF_GlyphIsProvided32(main, c) == 0) missing += hex(c) + " ";
             EXPECT_TRUE(missing.empty()) << font << " in " << lang << ": main face lacks " << missing;
         }
     }

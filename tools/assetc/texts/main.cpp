@@ -46,6 +46,17 @@ static bool writeIfChanged(const fs::path& p, const std::string& bytes) {
     return true;
 }
 
+// A face no longer chosen must not stay in the package from an earlier build.
+static void removeDroppedFaces(const fs::path& fontsDir, const FontChoices& choices) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fontsDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        bool keep = name == "fonts.plist";
+        for (const auto& face : choices.faces) keep = keep || name == face.file;
+        if (!keep) fs::remove(entry.path(), ec);
+    }
+}
+
 static int fail(const std::vector<std::string>& problems, const char* what) {
     std::fprintf(stderr, "assetc_texts: %s:\n", what);
     for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
@@ -73,6 +84,7 @@ static int packageTable(const fs::path& src, const fs::path& keysFile, const fs:
     ok = writeIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
     for (const auto& face : choices.faces)
         ok = writeIfChanged(charsDir / (face.file + ".txt"), faceCharacters(face, texts)) && ok;
+    removeDroppedFaces(assets / "fonts", choices);
     if (!ok)
         return fail({"cannot write below " + assets.string() + " or " + charsDir.string()}, "write failed");
     return 0;
