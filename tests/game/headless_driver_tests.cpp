@@ -144,6 +144,22 @@ TEST(HeadlessDriver, WithoutAScriptTheRunLastsTenSeconds) {
     EXPECT_TRUE(contains(run.trace, R"("key":"EN","value":false)"));
 }
 
+TEST(HeadlessDriver, ScriptTimeIsCountedInFramesAndQuitEndsTheRun) {
+    // 0.5 s = 30 frames, a tap 2 frames, wait 0.01 rounds to 1 frame; nothing after quit runs.
+    const HeadlessRun run = headless({}, "wait 0.5\ntap 10 10\nwait 0.01\nquit\nwait 5\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.trace.back(), R"({"t":0.550,"ev":"exit"})");
+}
+
+TEST(HeadlessDriver, ScreenshotWritesAPngWithoutADisplay) {
+    const std::string dir = makeTempDir();
+    const HeadlessRun run = headless({"--window", "320x200"}, "wait 0.2\nscreenshot " + dir + "/shot.png\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto png = engine::readFile(dir + "/shot.png");
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
     struct Case {
         const char* script;
