@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kCellMax = 240;  // pictures larger than this are scaled down on the sheet
 constexpr int kLabel = 30;
+constexpr double kLabelSize = 13;
 constexpr int kGap = 12;
 constexpr int kSheetWidth = 2000;
 
@@ -57,6 +58,7 @@ void paintImage(cairo_t* cr, const Image& image, const unsigned char* tint, doub
 struct Cell {
     const Picture* picture;
     double scale;
+    std::string label;
     int w, h;  // cell size including the label
     int x = 0, y = 0;
 };
@@ -65,14 +67,30 @@ struct Cell {
 
 bool writeContactSheet(const std::filesystem::path& file, const std::string& title,
                        const std::vector<Picture>& pictures) {
+    // Labels are measured first so that a cell is never narrower than its label.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    cairo_select_font_face(measure, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(measure, kLabelSize);
     std::vector<Cell> cells;
     for (const auto& p : pictures) {
         const int big = std::max(p.picture.width, p.picture.height);
         const double scale = big > kCellMax ? static_cast<double>(kCellMax) / big : 1.0;
-        const int w = std::max(150, static_cast<int>(p.picture.width * scale));
+        std::string label = p.name + "  " + std::to_string(p.picture.width) + "x" + std::to_string(p.picture.height);
+        if (p.fill) {
+            label += " +f";
+        }
+        if (scale < 1.0) {
+            label += " (small)";
+        }
+        cairo_text_extents_t ext;
+        cairo_text_extents(measure, label.c_str(), &ext);
+        const int w = std::max(static_cast<int>(ext.x_advance) + 4, static_cast<int>(p.picture.width * scale));
         const int h = static_cast<int>(p.picture.height * scale) + kLabel;
-        cells.push_back({&p, scale, w, h});
+        cells.push_back({&p, scale, label, w, h});
     }
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
     int x = kGap, y = 60, rowH = 0;
     for (auto& c : cells) {
         if (x + c.w + kGap > kSheetWidth) {
@@ -110,17 +128,10 @@ bool writeContactSheet(const std::filesystem::path& file, const std::string& tit
         }
         paintImage(cr, p.picture, nullptr, c.x, c.y, c.scale);
 
-        std::string label = p.name + "  " + std::to_string(p.picture.width) + "x" + std::to_string(p.picture.height);
-        if (p.fill) {
-            label += " +f";
-        }
-        if (c.scale < 1.0) {
-            label += " (small)";
-        }
-        cairo_set_font_size(cr, 13);
+        cairo_set_font_size(cr, kLabelSize);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
         cairo_move_to(cr, c.x, c.y + ph + 18);
-        cairo_show_text(cr, label.c_str());
+        cairo_show_text(cr, c.label.c_str());
     }
     cairo_destroy(cr);
     std::filesystem::create_directories(file.parent_path());

@@ -129,9 +129,16 @@ std::optional<std::string> expandTemplate(const std::string& text, const Params&
         }
         out += text.substr(pos, open - pos);
         const std::string key = text.substr(open + 2, close - open - 2);
-        if (key.rfind("include:", 0) == 0) {
+        const bool include = key.rfind("include:", 0) == 0;
+        const bool includeParam = key.rfind("include-param:", 0) == 0;
+        if (include || includeParam) {
+            // {{include:FILE}} names the file itself, {{include-param:KEY}} takes it from a value.
+            std::string file = key.substr(include ? 8 : 14);
+            if (includeParam) {
+                auto it = params.find(file);
+                file = it != params.end() ? it->second : "";
+            }
             // Included files come from the templates folder only: no path may leave it.
-            const std::string file = key.substr(8);
             if (file.find("..") != std::string::npos || file.empty() || file[0] == '/') {
                 std::fprintf(stderr, "pictures: %s: refusing include \"%s\"\n", label.c_str(), file.c_str());
                 return std::nullopt;

@@ -11,8 +11,9 @@ namespace pictures {
 
 using Params = std::map<std::string, std::string>;
 
-// Replaces {{key}} by the (XML-escaped) parameter and {{include:FILE}} by that file of the
-// templates folder (itself expanded). Nothing, after a log line, if a key or a file is missing.
+// Replaces {{key}} by the (XML-escaped) value, {{include:FILE}} by that file of the templates
+// folder and {{include-param:KEY}} by the file the value of KEY names (included files are expanded
+// too). Nothing, after a log line, if a value or a file is missing.
 std::optional<std::string> expandTemplate(const std::string& text, const Params& params,
                                           const std::filesystem::path& templatesDir, const std::string& label,
                                           int depth = 0);
