@@ -328,7 +328,7 @@
     "ge": "Male das Tier aus, das anders ist.",
     "tc": "把不一樣的那個塗上顏色。",
     "sc": "把不一样的那个涂上颜色。",
-    "ko": "다른 하나를 색칠해 봐요.",
+    "ko": "하나만 다른 동물을 색칠해 봐요.",
     "sp": "Pinta el que es diferente.",
     "ru": "Раскрась зверька, который не такой, как все.",
     "fa": "آن یکی را که فرق دارد رنگ کن.",
@@ -491,7 +491,7 @@
   },
   "paint_happy": {
     "en": "Paint all the happy faces.",
-    "jp": "にこにこ がおを ぜんぶ ぬってね。",
+    "jp": "にこにこがおを ぜんぶ ぬってね。",
     "fr": "Colorie tous les visages joyeux.",
     "ge": "Male alle fröhlichen Gesichter aus.",
     "tc": "把所有開心的臉塗上顏色。",
@@ -505,7 +505,7 @@
   },
   "paint_sad": {
     "en": "Paint all the sad faces.",
-    "jp": "しょんぼり がおを ぜんぶ ぬってね。",
+    "jp": "しょんぼりがおを ぜんぶ ぬってね。",
     "fr": "Colorie tous les visages tristes.",
     "ge": "Male alle traurigen Gesichter aus.",
     "tc": "把所有難過的臉塗上顏色。",
@@ -519,7 +519,7 @@
   },
   "paint_angry": {
     "en": "Paint all the angry faces.",
-    "jp": "ぷんぷん がおを ぜんぶ ぬってね。",
+    "jp": "ぷんぷんがおを ぜんぶ ぬってね。",
     "fr": "Colorie tous les visages fâchés.",
     "ge": "Male alle wütenden Gesichter aus.",
     "tc": "把所有生氣的臉塗上顏色。",
@@ -617,7 +617,7 @@
   },
   "please_rate_us": {
     "en": "Please rate us",
-    "jp": "評価してね",
+    "jp": "評価してください",
     "fr": "Notez-nous",
     "ge": "Bitte bewerten",
     "tc": "給我們評分",
