@@ -1,0 +1,162 @@
+// One frame of a busy screen through the engine (actions, timers, drawing onto SDL's software
+// renderer) against the same quads handed straight to SDL in one loop. Prints the ratio; the goal
+// is an engine frame costing at most 1.15 x the straight submission.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench_scene.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/textures.h"
+
+namespace {
+
+constexpr int kSprites = 500;
+constexpr int kWidth = 1280, kHeight = 720;
+
+// An offscreen XRGB target with a software renderer, as the screenshot uses.
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Target() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// 500 sprites drifting back and forth, pulsing, each with a timer that changes its tint.
+void buildScene() {
+    benchscene::useBenchAssets();
+    engine::Director::reset();
+    engine::Textures::reset();
+    auto& director = engine::Director::get();
+    director.setWindowSize({kWidth, kHeight});
+    auto scene = engine::Scene::create();
+    auto* layer = scene->add(engine::Layer::create());
+    for (int i = 0; i < kSprites; ++i) {
+        auto* sprite = layer->add(engine::Sprite::createWithFile("ball.png"));
+        sprite->setPosition(float(40 + (i * 53) % (kWidth - 80)), float(40 + (i * 31) % (kHeight - 80)));
+        sprite->setScale(0.8f + float(i % 5) * 0.2f);
+        const float dx = float(i % 7) * 6 - 18;
+        sprite->runAction(engine::repeatForever(engine::sequence(engine::moveBy(1.0f, {dx, 10}),
+                                                                 engine::moveBy(1.0f, {-dx, -10}))));
+        sprite->runAction(engine::repeatForever(
+            engine::sequence(engine::scaleTo(0.5f, sprite->scale() * 1.1f), engine::scaleTo(0.5f, sprite->scale()))));
+        sprite->schedule(
+            "tint",
+            [sprite, i](float) {
+                const std::uint8_t c = sprite->color().g == 255 ? std::uint8_t(200 + i % 50) : 255;
+                sprite->setColor({255, c, 255});
+            },
+            0.25f + float(i % 4) * 0.05f);
+    }
+    director.runWithScene(std::move(scene));
+    director.step();
+}
+
+void engineFrame(engine::SdlRenderer& renderer) {
+    auto& director = engine::Director::get();
+    director.step();
+    director.draw(renderer);
+}
+
+// The same quads, computed from the scene once, submitted straight to SDL: clear, one geometry
+// call, present.
+struct Straight {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+};
+
+Straight straightFromScene(SDL_Renderer* sdl) {
+    Straight s;
+    const engine::Image* ball = engine::Textures::get().pixels(engine::Textures::get().image("ball.png").get());
+    s.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball->width, ball->height);
+    SDL_UpdateTexture(s.texture, nullptr, ball->rgba.data(), ball->width * 4);
+    SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+    auto* layer = engine::Director::get().runningScene()->children().front();
+    for (engine::Node* node : layer->children()) {
+        const engine::Rect box = node->boundingBox();
+        const float x0 = box.x, x1 = box.x + box.width;
+        const float y0 = kHeight - box.y, y1 = kHeight - (box.y + box.height);
+        const SDL_Color c{255, node->color().g, 255, 255};
+        const SDL_Vertex bl{{x0, y0}, c, {0, 1}}, br{{x1, y0}, c, {1, 1}}, tr{{x1, y1}, c, {1, 0}}, tl{{x0, y1}, c, {0, 0}};
+        s.vertices.insert(s.vertices.end(), {bl, br, tr, bl, tr, tl});
+    }
+    return s;
+}
+
+void straightFrame(SDL_Renderer* sdl, const Straight& s) {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderGeometry(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()), nullptr, 0);
+    SDL_RenderFlush(sdl);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Target target;
+    buildScene();
+    engine::SdlRenderer renderer(target.renderer);
+    for (auto _ : state) {
+        engineFrame(renderer);
+        SDL_RenderFlush(target.renderer);
+    }
+    engine::Director::reset();
+    engine::Textures::reset();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StraightToSdl(benchmark::State& state) {
+    Target target;
+    buildScene();
+    Straight s = straightFromScene(target.renderer);
+    for (auto _ : state) straightFrame(target.renderer, s);
+    SDL_DestroyTexture(s.texture);
+    engine::Director::reset();
+    engine::Textures::reset();
+}
+BENCHMARK(BM_StraightToSdl)->Unit(benchmark::kMicrosecond);
+
+// Best of several rounds of `frames` frames, in microseconds per frame.
+template <class F>
+double perFrame(F&& frame, int frames) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) frame();
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / frames);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Target target;
+    buildScene();
+    double engineUs = 0;
+    {
+        engine::SdlRenderer renderer(target.renderer);
+        engineUs = perFrame([&] { engineFrame(renderer); SDL_RenderFlush(target.renderer); }, 120);
+    }
+    Straight s = straightFromScene(target.renderer);
+    const double straightUs = perFrame([&] { straightFrame(target.renderer, s); }, 120);
+    SDL_DestroyTexture(s.texture);
+    engine::Director::reset();
+    engine::Textures::reset();
+    std::printf("engine frame %.1f us, straight submission %.1f us, ratio %.3f (goal <= 1.15)\n", engineUs,
+                straightUs, engineUs / straightUs);
+    return 0;
+}
