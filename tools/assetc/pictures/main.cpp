@@ -4,6 +4,7 @@
 //   images OUT CACHE REVIEW SRC...                    loose images, one PNG each
 //   particles SRC OUT CACHE                           particle definitions and their textures
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ int runImages(const fs::path& out, const fs::path& cache, const fs::path& review
             writeFile(marker, *key);
         }
         ++written;
+    }
+    // The folder holds only what this step makes: a picture whose drawing is gone goes too.
+    std::set<fs::path> made;
+    for (const auto& p : pictures) {
+        made.insert(out / (p.name + ".png"));
+        if (p.fill) {
+            made.insert(out / ("f-" + p.name + ".png"));
+        }
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(out, ec)) {
+        if (entry.path().extension() == ".png" && !made.count(entry.path())) {
+            std::printf("pictures: images: removing %s, no drawing makes it any more\n", entry.path().c_str());
+            fs::remove(entry.path(), ec);
+        }
     }
     std::printf("pictures: images: %zu pictures, %zu written\n", pictures.size(), written);
     writeContactSheet(review, "images", pictures);
