@@ -45,7 +45,7 @@ TEST(Voices, AllEquallyLoudUnclippedAndOfSaneLength) {
         Span span = soundingSpan(d.samples);
         levels.push_back(level);
         std::string why;
-        if (std::abs(level + 18.0) > 1.5)
+        if (std::abs(level + 20.0) > 1.5)
             why = "loudness " + std::to_string(level) + " dB";
         else if (peakDb(d.samples) > -0.1)
             why = "clipped";

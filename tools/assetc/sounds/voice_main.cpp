@@ -33,8 +33,9 @@ using namespace assetc;
 
 namespace {
 
-constexpr double kLoudnessDb = -18.0;  // every voice clip, in every language
-constexpr double kPeakDb = -1.0;
+constexpr double kLoudnessDb = -20.0;  // every voice clip, in every language; leaves room for a
+                                       // voice, an effect and the music at once
+constexpr double kPeakDb = -2.0;
 constexpr double kSilenceDb = -45.0;     // below this a moment counts as silent
 constexpr double kGapBeforeNext = 0.05;  // a question ends at least this long before its follower
 constexpr double kRoomGap = 0.1;         // pause after the asked word when both start together
