@@ -100,7 +100,10 @@ private:
         const auto path = names_.file(name);
         if (!path) return nullptr;
         if (!open_) return nullptr;
-        Mix_Chunk* c = Mix_LoadWAV(path->c_str());
+        // The file is opened and closed here: SDL_mixer 2.6 does not close it when decoding fails.
+        SDL_RWops* file = SDL_RWFromFile(path->c_str(), "rb");
+        Mix_Chunk* c = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+        if (file) SDL_RWclose(file);
         if (!c) names_.unusable(name, Mix_GetError());
         // A file that does not decode stays null in the cache: it is not tried again every tap.
         chunks_[name] = c;

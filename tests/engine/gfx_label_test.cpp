@@ -139,8 +139,9 @@ TEST_F(LabelTest, ArabicIsShapedRightToLeftAndLatinStaysUnmirrored) {
     ASSERT_EQ(capture_.made.size(), 1u);
     const engine::Image& latin = capture_.made[0];
     TTF_Font* latinFace = TTF_OpenFont(kLatin, 40);
-    SDL_Surface* direct = SDL_ConvertSurfaceFormat(TTF_RenderUTF8_Blended(latinFace, "Kolirama", {255, 255, 255, 255}),
-                                                   SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(latinFace, "Kolirama", {255, 255, 255, 255});
+    SDL_Surface* direct = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
     ASSERT_EQ(direct->w, latin.width);
     int mismatched = 0;
     for (int y = 0; y < std::min(direct->h, latin.height); ++y)
