@@ -18,13 +18,17 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
 
 void ActionManager::remove(Action* action) {
     for (Entry& e : entries_)
-        if (e.action.get() == action) e.removed = true;
+        if (e.action.get() == action && !e.removed) {
+            e.removed = true;
+            e.action->stop();
+        }
     sweep();
 }
 
 void ActionManager::removeAll(Node* target) {
     for (Entry& e : entries_)
         if (e.target == target) {
+            if (!e.removed) e.action->stop();
             e.removed = true;
             e.target = nullptr;  // the node may be on its way out of memory
         }

@@ -19,7 +19,7 @@ void IntervalAction::start(Node* target) {
 }
 
 Micros IntervalAction::step(Micros dt) {
-    if (done_) return dt;
+    if (done_ || stopped_) return dt;
     Micros used = std::min(dt, duration_ - elapsed_);
     elapsed_ += used;
     bool last = elapsed_ >= duration_;
@@ -206,6 +206,10 @@ class Sequence : public IntervalAction {
         done_ = true;
         return dt;
     }
+    void stop() override {
+        IntervalAction::stop();
+        for (auto& a : actions_) a->stop();
+    }
     ActionPtr clone() const override {
         std::vector<IntervalPtr> copies;
         for (auto& a : actions_) copies.push_back(cloneInterval(*a));
@@ -240,6 +244,10 @@ class Spawn : public IntervalAction {
         done_ = all;
         return all ? rest : 0;
     }
+    void stop() override {
+        IntervalAction::stop();
+        for (auto& a : actions_) a->stop();
+    }
     ActionPtr clone() const override {
         std::vector<IntervalPtr> copies;
         for (auto& a : actions_) copies.push_back(cloneInterval(*a));
@@ -268,6 +276,10 @@ class RepeatForever : public Action {
         return 0;
     }
     bool isDone() const override { return false; }
+    void stop() override {
+        Action::stop();
+        action_->stop();
+    }
     ActionPtr clone() const override { return std::make_unique<RepeatForever>(cloneInterval(*action_)); }
 
   private:

@@ -24,9 +24,14 @@ public:
     virtual bool isDone() const = 0;
     virtual std::unique_ptr<Action> clone() const = 0;
     Node* target() const { return target_; }
+    // Stopped for good (stopAction, stopAllActions): a sequence stopped by one of its own
+    // call-backs runs nothing after it, not even later in the same frame.
+    virtual void stop() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
 
 protected:
     Node* target_ = nullptr;
+    bool stopped_ = false;
 };
 
 // An action with a duration; update(t) gets the progress 0..1.

@@ -204,6 +204,53 @@ TEST_F(ActionsTest, StopAllActionsStopsEveryActionOfTheNodeOnly) {
     EXPECT_NEAR(b->position().x, 100, 1e-4f);
 }
 
+TEST_F(ActionsTest, ACallbackStoppingItsOwnSequenceRunsNothingAfterIt) {
+    // The next question starts from a call-back: what followed in the old sequence must not run.
+    struct Case {
+        const char* name;
+        std::function<ActionPtr(Node*, std::vector<std::string>*)> make;
+    };
+    const Case cases[] = {
+        {"sequence",
+         [](Node* n, std::vector<std::string>* log) {
+             return sequence(callFunc([n] { n->stopAllActions(); }),
+                             callFunc([log] { log->push_back("after"); }), moveBy(0.5f, {10, 0}));
+         }},
+        {"nested in a spawn",
+         [](Node* n, std::vector<std::string>* log) {
+             return spawn(sequence(delay(0.1f), callFunc([n] { n->stopAllActions(); })),
+                          sequence(delay(0.1f), callFunc([log] { log->push_back("after"); })));
+         }},
+        {"repeat for ever",
+         [](Node* n, std::vector<std::string>* log) {
+             return repeatForever(sequence(callFunc([log] { log->push_back("round"); }),
+                                           callFunc([n] { n->stopAllActions(); })));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Node* n = scene_->add(std::make_unique<Node>());
+        n->runAction(c.make(n, &log));
+        frames(20);
+        EXPECT_TRUE(log.empty() || log == std::vector<std::string>{"round"});
+        EXPECT_EQ(n->position().x, 0);
+        EXPECT_EQ(n->numberOfRunningActions(), 0);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTest, StopActionStopsThatActionOnly) {
+    Node* n = scene_->add(std::make_unique<Node>());
+    Action* move = n->runAction(moveBy(1.0f, {100, 0}));
+    n->runAction(fadeTo(1.0f, 0));
+    frames(30);
+    n->stopAction(move);
+    frames(30);
+    EXPECT_NEAR(n->position().x, 50, 0.1f);
+    EXPECT_EQ(n->opacity(), 0);
+}
+
 TEST_F(ActionsTest, ActionsOfANodeOffTheStageWaitAndDieWithIt) {
     auto owned = std::make_unique<Node>();
     Node* n = owned.get();
