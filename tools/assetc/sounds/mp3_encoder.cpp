@@ -1,6 +1,8 @@
 // MP3 encoding through lame.
 #include "mp3_encoder.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -14,7 +16,7 @@ bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::stri
         std::fprintf(stderr, "cannot write %s\n", scratchWave.c_str());
         return false;
     }
-    std::string partial = target + ".part";
+    std::string partial = target + "." + std::to_string(getpid()) + ".part";
     bool ok = runProgram({"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(settings.kbps),
                           "--cbr", "--resample", "44.1", scratchWave, partial});
     std::error_code ec;

@@ -8,6 +8,8 @@
 // Questions that another recording follows after a delay must be over by then; a line that is a
 // little long is spoken faster (never more than kMaxSpeedUp) until it fits. Where both start
 // together (0.01 s), the question gets a leading pause as long as the longest asked word.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -116,7 +118,7 @@ std::map<std::string, Made> readCache(const std::string& path) {
 }
 
 void writeCache(const std::string& path, const std::map<std::string, Made>& cache) {
-    std::string tmp = path + ".part";
+    std::string tmp = path + "." + std::to_string(getpid()) + ".part";
     {
         std::ofstream out(tmp, std::ios::trunc);
         out << "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\n";
@@ -152,7 +154,9 @@ class Speaker {
 
     // Speaks, levels and encodes one clip; false with a message when a program fails.
     bool make(const Job& job, int worker, Made& made) const {
-        std::string scratch = options_.cache + "/" + options_.code + ".w" + std::to_string(worker);
+        // Two builds of one tree may speak the same language at once: scratch files carry the pid.
+        std::string scratch = options_.cache + "/" + options_.code + "." + std::to_string(getpid()) + ".w" +
+                              std::to_string(worker);
         std::string target = options_.out + "/" + fileName(options_.code, job.base);
         int rate = voice_.rate;
         Clip clip;
