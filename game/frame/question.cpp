@@ -12,6 +12,8 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/activities/game1.h"
+#include "game/activities/game2.h"
+#include "game/activities/game7.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/util/utilities.h"
@@ -31,12 +33,12 @@ std::unique_ptr<Layer> make() {
 // screen leaves it out of the rotation.
 constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game1>,  // 1 paint the letter
-    nullptr,       // 2
+    &make<Game2>,  // 2 paint the number
     nullptr,       // 3
     nullptr,       // 4
     nullptr,       // 5
     nullptr,       // 6
-    nullptr,       // 7
+    &make<Game7>,  // 7 paint the shape
     nullptr,       // 8
     nullptr,       // 9
     nullptr,       // 10

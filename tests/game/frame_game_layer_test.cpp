@@ -33,33 +33,35 @@ class GameLayerTest : public GameTest {
 }  // namespace
 
 TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
-    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on.
-    EXPECT_EQ(GameLayer::nbOpenedActivities(), 1);
+    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; of these 1 and 7 exist.
+    EXPECT_EQ(GameLayer::nbOpenedActivities(), 2);
     EXPECT_TRUE(GameLayer::canPlay(1));
-    EXPECT_FALSE(GameLayer::canPlay(4));
-    EXPECT_FALSE(GameLayer::canPlay(2));
+    EXPECT_TRUE(GameLayer::canPlay(7));
+    EXPECT_FALSE(GameLayer::canPlay(4));  // on, not built
+    EXPECT_FALSE(GameLayer::canPlay(2));  // built, off
 }
 
 TEST_F(GameLayerTest, TheOnlyActivityOnRepeatsWhateverTheDraws) {
-    onlyOn({1});
-    store().setInt(keys::lastQuestionNumber, 1);
-    draws({6});  // would be activity 7
+    onlyOn({7, 4});
+    store().setInt(keys::lastQuestionNumber, 7);
+    draws({0});  // would be activity 1
     run(GameLayer::scene());
     ASSERT_NE(game()->question(), nullptr);
-    EXPECT_EQ(game()->question()->number(), 1);
-    EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 1);
-    EXPECT_NE(find(game(), "Game1"), nullptr);
+    EXPECT_EQ(game()->question()->number(), 7);
+    EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 7);
+    EXPECT_NE(find(game(), "Game7"), nullptr);
 }
 
 TEST_F(GameLayerTest, TwoActivitiesOnAlternateWhateverTheDraws) {
-    onlyOn({1, 4});
-    // With activity 4 not built yet the rotation sees one activity; the rule itself is checked
-    // with 1 as the last question: every draw of 1 again or of a switched-off activity is
-    // drawn again.
-    EXPECT_EQ(GameLayer::nbOpenedActivities(), 1);
-    store().setInt(keys::lastQuestionNumber, 1);
-    run(GameLayer::scene());
-    EXPECT_EQ(game()->question()->number(), 1);
+    onlyOn({1, 2});
+    std::vector<int> played;
+    for (int q = 0; q < 6; ++q) {
+        run(GameLayer::scene());
+        played.push_back(game()->question()->number());
+    }
+    const std::vector<int> oneTwo = {1, 2, 1, 2, 1, 2};
+    const std::vector<int> twoOne = {2, 1, 2, 1, 2, 1};
+    EXPECT_TRUE(played == oneTwo || played == twoOne);
 }
 
 TEST_F(GameLayerTest, AStoreWithEveryActivityOffStillPlays) {
@@ -67,7 +69,9 @@ TEST_F(GameLayerTest, AStoreWithEveryActivityOffStillPlays) {
     store().setInt(keys::lastQuestionNumber, 1);
     run(GameLayer::scene());
     ASSERT_NE(game()->question(), nullptr);
-    EXPECT_EQ(game()->question()->number(), 1);
+    const int n = game()->question()->number();
+    EXPECT_TRUE(Question::hasActivity(n));
+    EXPECT_NE(n, 1);
     EXPECT_FALSE(store().getBool(keys::options(1)));  // the store is left as the parent set it
 }
 

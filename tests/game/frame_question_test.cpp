@@ -69,7 +69,7 @@ TEST_F(QuestionTest, RightTapFeedbackFollowsTheQuestionTimeline) {
                              [](const std::string& n) { return n.rfind("correct_", 0) == 0; }));
     wait(2.6);
     EXPECT_TRUE(near(whenHeard("page.mp3", t0) - tapped, 3.5 + kFrameSeconds));
-    EXPECT_EQ(effects(t0).back(), "qgame1.mp3");
+    EXPECT_EQ(effects(t0).back().rfind("qgame", 0), 0u);
 }
 
 TEST_F(QuestionTest, WrongTapSaysTheLetterThenFrownsAndRecovers) {
