@@ -11,8 +11,8 @@
 namespace pictures_check {
 namespace {
 
-constexpr int kSolid = 128;      // alpha from which a pixel counts as drawn
-constexpr int kSmallArea = 30;   // areas this small are slivers between lines, not places to paint
+constexpr int kSolid = 128;     // alpha from which a pixel counts as drawn
+constexpr int kSmallArea = 30;  // areas this small are slivers between lines, not places to paint
 
 // Problems of one outline/fill pair, in words; empty when the pair is right.
 std::vector<std::string> fillProblems(const Png& outline, const Png& fill) {
@@ -47,7 +47,8 @@ std::vector<std::string> fillProblems(const Png& outline, const Png& fill) {
             stack.pop_back();
             members.push_back(i);
             const int x = i % w, y = i / w;
-            const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1, y + 1 < h ? i + w : -1};
+            const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
+                                 y + 1 < h ? i + w : -1};
             for (int n : next) {
                 if (n >= 0 && area[n] < 0 && open(n)) {
                     area[n] = id;
@@ -173,7 +174,8 @@ TEST(PictureFills, EveryFillLiesExactlyInsideItsOutline) {
             ASSERT_NE(outline, atlas->frames.end()) << "a fill without its outline in " << name;
             EXPECT_EQ(fillFrame.ow, outline->second.ow);
             EXPECT_EQ(fillFrame.oh, outline->second.oh);
-            const auto problems = fillProblems(frameImage(*atlas, outline->second), frameImage(*atlas, fillFrame));
+            const auto problems =
+                fillProblems(frameImage(*atlas, outline->second), frameImage(*atlas, fillFrame));
             for (const auto& p : problems) {
                 ADD_FAILURE() << p;
             }

@@ -22,8 +22,8 @@ std::string joined(const std::vector<std::string>& names) {
 // from "stamps.plist"; every other frame lives in "Graphics.plist".
 std::string atlasOf(const std::string& frame, const std::set<std::string>& stampFrames) {
     static const std::set<std::string> settings = [] {
-        std::set<std::string> s = {"bt_Music.png", "bt_Music_Off.png", "bt_Facebook.png", "bt_Email.png",
-                                   "bt_Quillmoss.png", "bt_Rating.png", "act_off.png"};
+        std::set<std::string> s = {"bt_Music.png",     "bt_Music_Off.png", "bt_Facebook.png", "bt_Email.png",
+                                   "bt_Quillmoss.png", "bt_Rating.png",    "act_off.png"};
         for (int n = 1; n <= 18; ++n) {
             s.insert("act" + std::to_string(n) + ".png");
         }
@@ -87,7 +87,8 @@ TEST(PictureNames, EachAtlasPageHoldsItsFramesWithoutOverlap) {
                 << "trimmed part outside the picture";
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 const Frame& g = placed[j].second;
-                const bool apart = f.x + f.w <= g.x || g.x + g.w <= f.x || f.y + f.h <= g.y || g.y + g.h <= f.y;
+                const bool apart =
+                    f.x + f.w <= g.x || g.x + g.w <= f.x || f.y + f.h <= g.y || g.y + g.h <= f.y;
                 EXPECT_TRUE(apart) << "overlaps " << placed[j].first;
             }
         }
@@ -97,8 +98,8 @@ TEST(PictureNames, EachAtlasPageHoldsItsFramesWithoutOverlap) {
 TEST(PictureNames, ParticleEffectsHaveTheirSettingsAndTexture) {
     const auto effects = readNames("particle-files.txt");
     ASSERT_EQ(effects.size(), 2u);
-    const char* reals[] = {"duration", "emissionRate", "life",     "lifeVar",      "angle",    "angleVar",
-                           "speed",    "speedVar",     "gravityX", "gravityY",     "startSize", "startSizeVar",
+    const char* reals[] = {"duration", "emissionRate", "life",     "lifeVar",  "angle",     "angleVar",
+                           "speed",    "speedVar",     "gravityX", "gravityY", "startSize", "startSizeVar",
                            "endSize",  "endSizeVar",   "posVarX",  "posVarY"};
     const char* colours[] = {"startColor", "startColorVar", "endColor", "endColorVar"};
     for (const auto& effect : effects) {

@@ -145,9 +145,9 @@ TEST(PictureSizes, TheMagicStampFitsAFingerAndItsCorner) {
 
 struct SizedSet {
     const char* what;
-    std::vector<std::string> files;  // loose images
+    std::vector<std::string> files;   // loose images
     std::vector<std::string> frames;  // atlas frames
-    int maxW, maxH;                    // room the screen gives each of them
+    int maxW, maxH;                   // room the screen gives each of them
 };
 
 TEST(PictureSizes, PicturesThatShareASpriteShareOneSize) {

@@ -110,7 +110,8 @@ inline const Atlas* loadAtlas(const std::string& name) {
             auto* i = v != f->End() ? dynamic_cast<PList::Integer*>(v->second) : nullptr;
             return i ? static_cast<int>(static_cast<int64_t>(i->GetValue())) : -1;
         };
-        atlas.frames[it->first] = {get("x"), get("y"), get("w"), get("h"), get("ow"), get("oh"), get("ox"), get("oy")};
+        atlas.frames[it->first] = {get("x"),  get("y"),  get("w"),  get("h"),
+                                   get("ow"), get("oh"), get("ox"), get("oy")};
     }
     auto page = loadPng(dir + atlas.texture);
     if (!page) {
@@ -128,8 +129,8 @@ inline Png frameImage(const Atlas& atlas, const Frame& f) {
     out.h = f.oh;
     out.rgba.assign(static_cast<size_t>(f.ow) * f.oh * 4, 0);
     for (int row = 0; row < f.h; ++row) {
-        std::memcpy(&out.rgba[(static_cast<size_t>(f.oy + row) * f.ow + f.ox) * 4], atlas.page.at(f.x, f.y + row),
-                    static_cast<size_t>(f.w) * 4);
+        std::memcpy(&out.rgba[(static_cast<size_t>(f.oy + row) * f.ow + f.ox) * 4],
+                    atlas.page.at(f.x, f.y + row), static_cast<size_t>(f.w) * 4);
     }
     return out;
 }

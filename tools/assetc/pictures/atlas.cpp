@@ -23,7 +23,8 @@ std::vector<Frame> framesOf(const std::vector<Picture>& pictures) {
     return frames;
 }
 
-bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames, const std::filesystem::path& outDir) {
+bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
+                const std::filesystem::path& outDir) {
     std::vector<Rect> trims;
     std::vector<Rect> sizes;
     for (const auto& f : frames) {
@@ -61,7 +62,8 @@ bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames, cons
     std::filesystem::create_directories(outDir);
     std::printf("pictures: %s: %zu frames on a %dx%d page\n", atlas.c_str(), frames.size(), page->width,
                 page->height);
-    return writePng(outDir / (atlas + ".png"), pageImage) && writeFile(outDir / (atlas + ".plist"), root.ToXml());
+    return writePng(outDir / (atlas + ".png"), pageImage) &&
+           writeFile(outDir / (atlas + ".plist"), root.ToXml());
 }
 
 }  // namespace pictures

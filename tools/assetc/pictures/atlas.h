@@ -20,6 +20,7 @@ std::vector<Frame> framesOf(const std::vector<Picture>& pictures);
 
 // Writes <outDir>/<atlas>.png and <outDir>/<atlas>.plist. False (after a log line) if the
 // frames do not fit one page.
-bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames, const std::filesystem::path& outDir);
+bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
+                const std::filesystem::path& outDir);
 
 }  // namespace pictures

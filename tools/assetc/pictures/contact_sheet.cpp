@@ -44,7 +44,8 @@ cairo_surface_t* toSurface(const Image& image, const unsigned char* tint) {
     return s;
 }
 
-void paintImage(cairo_t* cr, const Image& image, const unsigned char* tint, double x, double y, double scale) {
+void paintImage(cairo_t* cr, const Image& image, const unsigned char* tint, double x, double y,
+                double scale) {
     cairo_surface_t* s = toSurface(image, tint);
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -76,7 +77,8 @@ bool writeContactSheet(const std::filesystem::path& file, const std::string& tit
     for (const auto& p : pictures) {
         const int big = std::max(p.picture.width, p.picture.height);
         const double scale = big > kCellMax ? static_cast<double>(kCellMax) / big : 1.0;
-        std::string label = p.name + "  " + std::to_string(p.picture.width) + "x" + std::to_string(p.picture.height);
+        std::string label =
+            p.name + "  " + std::to_string(p.picture.width) + "x" + std::to_string(p.picture.height);
         if (p.fill) {
             label += " +f";
         }
@@ -85,7 +87,8 @@ bool writeContactSheet(const std::filesystem::path& file, const std::string& tit
         }
         cairo_text_extents_t ext;
         cairo_text_extents(measure, label.c_str(), &ext);
-        const int w = std::max(static_cast<int>(ext.x_advance) + 4, static_cast<int>(p.picture.width * scale));
+        const int w =
+            std::max(static_cast<int>(ext.x_advance) + 4, static_cast<int>(p.picture.width * scale));
         const int h = static_cast<int>(p.picture.height * scale) + kLabel;
         cells.push_back({&p, scale, label, w, h});
     }

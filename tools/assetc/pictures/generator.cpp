@@ -25,11 +25,20 @@ std::string escapeXml(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -63,7 +72,8 @@ std::string number(double v) {
 }
 
 // The transform that places the measured ink box in the wanted box.
-std::string fitTransform(const Box& ink, double bx, double by, double bw, double bh, const std::string& mode) {
+std::string fitTransform(const Box& ink, double bx, double by, double bw, double bh,
+                         const std::string& mode) {
     if (ink.w <= 0 || ink.h <= 0) {
         return "";
     }
@@ -101,15 +111,15 @@ std::optional<std::string> render(const std::string& tmpl, Params params, const 
     if (!measured) {
         return std::nullopt;
     }
-    params["fit"] = fitTransform(measured->ink, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                                 m[5]);
+    params["fit"] =
+        fitTransform(measured->ink, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]);
     return expandTemplate(tmpl, params, templatesDir, label);
 }
 
 }  // namespace
 
-std::optional<std::string> expandTemplate(const std::string& text, const Params& params, const fs::path& templatesDir,
-                                          const std::string& label, int depth) {
+std::optional<std::string> expandTemplate(const std::string& text, const Params& params,
+                                          const fs::path& templatesDir, const std::string& label, int depth) {
     if (depth > 4) {
         std::fprintf(stderr, "pictures: %s: includes nest too deep\n", label.c_str());
         return std::nullopt;
@@ -200,7 +210,8 @@ bool generateFamilies(const fs::path& templatesDir, const fs::path& out, const f
                 std::istringstream head(fields[0].substr(1, fields[0].size() - 2));
                 head >> tmplName >> dest;
                 auto t = readFile(templatesDir / tmplName);
-                if (!t || dest.empty() || dest.find('/') != std::string::npos || dest.find("..") != std::string::npos) {
+                if (!t || dest.empty() || dest.find('/') != std::string::npos ||
+                    dest.find("..") != std::string::npos) {
                     std::fprintf(stderr, "pictures: %s: bad group %s\n", where.c_str(), fields[0].c_str());
                     tmpl.clear();
                     ok = false;

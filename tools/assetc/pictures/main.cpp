@@ -35,7 +35,8 @@ int runAtlas(const std::string& name, const fs::path& out, const fs::path& cache
     return ok ? 0 : 1;
 }
 
-int runImages(const fs::path& out, const fs::path& cache, const fs::path& review, const std::vector<fs::path>& dirs) {
+int runImages(const fs::path& out, const fs::path& cache, const fs::path& review,
+              const std::vector<fs::path>& dirs) {
     const auto sources = collectSources(dirs);
     const auto pictures = renderAll(sources, cache, defaultThreads());
     fs::create_directories(out);
@@ -68,7 +69,8 @@ int runImages(const fs::path& out, const fs::path& cache, const fs::path& review
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(out, ec)) {
         if (entry.path().extension() == ".png" && !made.count(entry.path())) {
-            std::printf("pictures: images: removing %s, no drawing makes it any more\n", entry.path().c_str());
+            std::printf("pictures: images: removing %s, no drawing makes it any more\n",
+                        entry.path().c_str());
             fs::remove(entry.path(), ec);
         }
     }

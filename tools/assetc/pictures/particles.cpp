@@ -40,7 +40,8 @@ bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& ca
         auto texture = dict->Find("texture");
         auto* name = texture != dict->End() ? dynamic_cast<PList::String*>(texture->second) : nullptr;
         if (!name || !textures.count(name->GetValue())) {
-            std::fprintf(stderr, "pictures: particles %s names a texture that no drawing provides\n", label.c_str());
+            std::fprintf(stderr, "pictures: particles %s names a texture that no drawing provides\n",
+                         label.c_str());
             ok = false;
             continue;
         }

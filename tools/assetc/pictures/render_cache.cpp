@@ -21,7 +21,8 @@ namespace {
 bool naturalLess(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
             size_t ie = i, je = j;
             while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
             while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
@@ -57,7 +58,8 @@ std::vector<Source> collectSources(const std::vector<fs::path>& dirs) {
     for (auto& [name, path] : byName) {
         out.push_back({name, path});
     }
-    std::sort(out.begin(), out.end(), [](const Source& a, const Source& b) { return naturalLess(a.name, b.name); });
+    std::sort(out.begin(), out.end(),
+              [](const Source& a, const Source& b) { return naturalLess(a.name, b.name); });
     return out;
 }
 

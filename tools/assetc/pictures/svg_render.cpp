@@ -119,8 +119,9 @@ std::optional<Rendered> renderSvg(const std::string& svg, const std::string& lab
     Handle pictureHandle = load(svg, label);
     static const char kHideFill[] = "#fill { display: none !important; }";
     GError* error = nullptr;
-    if (out.fill && !rsvg_handle_set_stylesheet(pictureHandle.get(), reinterpret_cast<const guint8*>(kHideFill),
-                                                sizeof kHideFill - 1, &error)) {
+    if (out.fill &&
+        !rsvg_handle_set_stylesheet(pictureHandle.get(), reinterpret_cast<const guint8*>(kHideFill),
+                                    sizeof kHideFill - 1, &error)) {
         std::fprintf(stderr, "pictures: %s: cannot hide the fill: %s\n", label.c_str(),
                      error ? error->message : "unknown error");
         g_clear_error(&error);
@@ -134,7 +135,8 @@ std::optional<Rendered> renderSvg(const std::string& svg, const std::string& lab
     return out;
 }
 
-std::optional<Measured> measureElement(const std::string& svg, const std::string& id, const std::string& label) {
+std::optional<Measured> measureElement(const std::string& svg, const std::string& id,
+                                       const std::string& label) {
     Handle h = load(svg, label);
     if (!h) {
         return std::nullopt;

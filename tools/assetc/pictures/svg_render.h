@@ -27,6 +27,7 @@ struct Measured {
     double canvasW = 0, canvasH = 0;
     Box ink;
 };
-std::optional<Measured> measureElement(const std::string& svg, const std::string& id, const std::string& label);
+std::optional<Measured> measureElement(const std::string& svg, const std::string& id,
+                                       const std::string& label);
 
 }  // namespace pictures
