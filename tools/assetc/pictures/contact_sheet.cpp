@@ -117,6 +117,9 @@ bool writeContactSheet(const std::filesystem::path& file, const std::string& tit
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
     cairo_move_to(cr, kGap, 40);
     cairo_show_text(cr, (title + "  (" + std::to_string(pictures.size()) + " pictures)").c_str());
+    cairo_set_font_size(cr, 16);
+    cairo_show_text(cr, "     +f: the frame f-NAME lies under it, tinted in a crayon colour;"
+                        " (small): shown scaled down; the light box is the full picture");
 
     int crayon = 0;
     for (const auto& c : cells) {
