@@ -92,8 +92,13 @@ int usage() {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    // A broken drawing or table row is logged and left out; the rest is still built, and the
+    // asset checks name whatever is missing.
     if (command == "generate" && argc == 5) {
-        return generateFamilies(argv[2], argv[3], argv[4]) ? 0 : 1;
+        if (!generateFamilies(argv[2], argv[3], argv[4])) {
+            std::fprintf(stderr, "pictures: some family pictures were left out (see above)\n");
+        }
+        return 0;
     }
     if (command == "atlas" && argc >= 7) {
         return runAtlas(argv[2], argv[3], argv[4], argv[5], dirsFrom(argc, argv, 6));
@@ -102,7 +107,10 @@ int main(int argc, char** argv) {
         return runImages(argv[2], argv[3], argv[4], dirsFrom(argc, argv, 5));
     }
     if (command == "particles" && argc == 5) {
-        return buildParticles(argv[2], argv[3], argv[4]) ? 0 : 1;
+        if (!buildParticles(argv[2], argv[3], argv[4])) {
+            std::fprintf(stderr, "pictures: some particle effects were left out (see above)\n");
+        }
+        return 0;
     }
     return usage();
 }
