@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/director.h"
+#include "engine/core/node.h"
+#include "engine/gfx/label.h"
+#include "engine/platform/log.h"
 #include "host/desktop/desktop_host.h"
 
 namespace {
@@ -101,6 +105,42 @@ TEST_F(LocaleEnvironment, FirstSetVariableWinsInTheUsualOrder) {
 
     // --lang beats the environment.
     EXPECT_EQ(desktop::DesktopHost(std::string("fa")).language(), "fa");
+}
+
+// The labels of the warning over the running scene, wherever they hang.
+int warningLabels(const engine::Node& node) {
+    int n = 0;
+    for (const engine::Node* child : node.children()) {
+        if (auto* label = dynamic_cast<const engine::Label*>(child);
+            label && label->string() == "Keep at least one activity on.")
+            ++n;
+        n += warningLabels(*child);
+    }
+    return n;
+}
+
+TEST(DesktopHostWarning, ShowsOverTheSceneForTwoSecondsOneAtATime) {
+    engine::Director::reset();
+    engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+    engine::Director& director = engine::director();
+    director.setHost(std::make_unique<desktop::DesktopHost>(std::string("en")));
+    director.runWithScene(engine::Scene::create());
+    director.step();
+    const engine::Scene& scene = *director.runningScene();
+
+    director.host().warnSettings();
+    director.step();
+    EXPECT_GT(warningLabels(scene), 0);
+    const int shown = warningLabels(scene);
+    for (int i = 0; i < 60; ++i) director.step();
+    director.host().warnSettings();  // a second tap replaces the first warning and starts again
+    director.step();
+    EXPECT_EQ(warningLabels(scene), shown);
+    for (int i = 0; i < 117; ++i) director.step();
+    EXPECT_EQ(warningLabels(scene), shown) << "still up just before two seconds";
+    for (int i = 0; i < 3; ++i) director.step();
+    EXPECT_EQ(warningLabels(scene), 0);
+    engine::Director::reset();
 }
 
 }  // namespace
