@@ -61,42 +61,64 @@ void buildScene() {
     director.step();
 }
 
-void engineFrame(engine::SdlRenderer& renderer) {
+void engineFrame(engine::Renderer& renderer) {
     auto& director = engine::Director::get();
     director.step();
     director.draw(renderer);
 }
 
-// The same quads, computed from the scene once, submitted straight to SDL: clear, one geometry
-// call, present.
+// The same quads the engine hands SDL, recorded from a cycle of the scene's frames (its motion
+// repeats every two seconds) and replayed straight to SDL: clear, one geometry call per frame.
+constexpr int kCycle = 120;
+
 struct Straight {
     SDL_Texture* texture = nullptr;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<std::vector<SDL_Vertex>> frames;
+    std::size_t next = 0;
 };
 
-Straight straightFromScene(SDL_Renderer* sdl) {
+class Recorder : public engine::Renderer {
+public:
+    std::shared_ptr<engine::Texture> createTexture(const engine::Image& image) override {
+        return null_.createTexture(image);
+    }
+    void beginFrame(engine::Size window) override {
+        height_ = window.height;
+        frames.emplace_back();
+    }
+    void drawTriangles(const engine::Texture*, const engine::Vertex* v, int count, engine::Blend) override {
+        for (int i = 0; i < count; ++i)
+            frames.back().push_back(SDL_Vertex{{v[i].position.x, height_ - v[i].position.y},
+                                               {v[i].r, v[i].g, v[i].b, v[i].a},
+                                               {v[i].u, v[i].v}});
+    }
+    void endFrame() override {}
+    std::uint64_t framesDrawn() const override { return frames.size(); }
+    std::vector<std::vector<SDL_Vertex>> frames;
+
+private:
+    engine::NullRenderer null_;
+    float height_ = 0;
+};
+
+Straight recordScene(SDL_Renderer* sdl) {
     Straight s;
     const engine::Image* ball = engine::Textures::get().pixels(engine::Textures::get().image("ball.png").get());
     s.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball->width, ball->height);
     SDL_UpdateTexture(s.texture, nullptr, ball->rgba.data(), ball->width * 4);
     SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
-    auto* layer = engine::Director::get().runningScene()->children().front();
-    for (engine::Node* node : layer->children()) {
-        const engine::Rect box = node->boundingBox();
-        const float x0 = box.x, x1 = box.x + box.width;
-        const float y0 = kHeight - box.y, y1 = kHeight - (box.y + box.height);
-        const SDL_Color c{255, node->color().g, 255, 255};
-        const SDL_Vertex bl{{x0, y0}, c, {0, 1}}, br{{x1, y0}, c, {1, 1}}, tr{{x1, y1}, c, {1, 0}}, tl{{x0, y1}, c, {0, 0}};
-        s.vertices.insert(s.vertices.end(), {bl, br, tr, bl, tr, tl});
-    }
+    Recorder recorder;
+    for (int i = 0; i < kCycle; ++i) engineFrame(recorder);
+    s.frames = std::move(recorder.frames);
     return s;
 }
 
-void straightFrame(SDL_Renderer* sdl, const Straight& s) {
+void straightFrame(SDL_Renderer* sdl, Straight& s) {
+    const auto& vertices = s.frames[s.next++ % s.frames.size()];
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    SDL_RenderGeometry(sdl, s.texture, s.vertices.data(), static_cast<int>(s.vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(sdl, s.texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     SDL_RenderFlush(sdl);
 }
 
@@ -116,13 +138,23 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 void BM_StraightToSdl(benchmark::State& state) {
     Target target;
     buildScene();
-    Straight s = straightFromScene(target.renderer);
+    Straight s = recordScene(target.renderer);
     for (auto _ : state) straightFrame(target.renderer, s);
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
     engine::Textures::reset();
 }
 BENCHMARK(BM_StraightToSdl)->Unit(benchmark::kMicrosecond);
+
+// The engine's own share: the same frame with nothing rasterised.
+void BM_EngineFrameWithoutPixels(benchmark::State& state) {
+    buildScene();
+    engine::NullRenderer renderer;
+    for (auto _ : state) engineFrame(renderer);
+    engine::Director::reset();
+    engine::Textures::reset();
+}
+BENCHMARK(BM_EngineFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
 
 // Best of several rounds of `frames` frames, in microseconds per frame.
 template <class F>
@@ -146,13 +178,19 @@ int main(int argc, char** argv) {
 
     Target target;
     buildScene();
+    Straight s = recordScene(target.renderer);
+    buildScene();
     double engineUs = 0;
     {
         engine::SdlRenderer renderer(target.renderer);
-        engineUs = perFrame([&] { engineFrame(renderer); SDL_RenderFlush(target.renderer); }, 120);
+        engineUs = perFrame(
+            [&] {
+                engineFrame(renderer);
+                SDL_RenderFlush(target.renderer);
+            },
+            kCycle);
     }
-    Straight s = straightFromScene(target.renderer);
-    const double straightUs = perFrame([&] { straightFrame(target.renderer, s); }, 120);
+    const double straightUs = perFrame([&] { straightFrame(target.renderer, s); }, kCycle);
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
     engine::Textures::reset();
