@@ -89,6 +89,14 @@ TEST(Theme, LoopsWithoutAJumpAtTheSeam) {
     std::vector<float> head(s.begin(), s.begin() + near), tail(s.end() - near, s.end());
     EXPECT_GT(loudnessDb(head), -45.0);
     EXPECT_GT(loudnessDb(tail), -45.0);
+    // Nor may the end fade out: what rings at the end must ring on into the start.
+    auto level = [&](size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+        return 10 * std::log10(sum / double(to - from) + 1e-12);
+    };
+    const size_t last = 220;  // 5 ms
+    EXPECT_NEAR(level(n - last, n), level(n - last - 2205, n - last), 4.0) << "the theme fades at its end";
 }
 
 TEST(Theme, NeverDropsOutAndSitsUnderTheVoices) {
