@@ -2,6 +2,7 @@
 #include "font_faces.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace texts {
