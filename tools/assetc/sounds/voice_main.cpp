@@ -46,7 +46,7 @@ constexpr double kShortestVoice = 0.12;  // a letter shorter than this is a blip
 const Mp3Settings kMp3{56};              // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
-    std::string code, lines, voices, delays, names, out, cache;
+    std::string code, lines, voices, delays, names, out, cache, review;
     int jobs = 1;
 };
 
@@ -92,6 +92,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.out = v;
         else if (k == "--cache")
             o.cache = v;
+        else if (k == "--review")
+            o.review = v;
         else if (k == "--jobs")
             o.jobs = std::clamp(std::atoi(v.c_str()), 1, 2);
         else
@@ -131,6 +133,25 @@ void writeCache(const std::string& path, const std::map<std::string, Made>& cach
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
+}
+
+// A sheet for people: every clip of the language with its words, when its voice starts and ends
+// and how fast it was spoken, to read through instead of listening to a thousand files.
+void writeReview(const Options& o, const std::vector<std::string>& expected,
+                 const std::map<std::string, std::string>& words, const std::map<std::string, Made>& cache) {
+    fs::create_directories(o.review);
+    std::ofstream out(o.review + "/voices-" + o.code + ".tsv", std::ios::trunc);
+    out << "# file\tvoice from (s)\tto (s)\trate\twords\n";
+    for (const std::string& base : expected) {
+        std::string name = fileName(o.code, base);
+        auto m = cache.find(name);
+        auto w = words.find(base);
+        char times[64] = "-\t-\t-";
+        if (m != cache.end())
+            std::snprintf(times, sizeof times, "%.2f\t%.2f\t%d", m->second.start, m->second.end,
+                          m->second.rate);
+        out << name << '\t' << times << '\t' << (w != words.end() ? w->second : "(no line)") << '\n';
+    }
 }
 
 class Speaker {
@@ -216,7 +237,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
-            "--names expected.txt --out DIR --cache DIR [--jobs 1|2]\n");
+            "--names expected.txt --out DIR --cache DIR [--review DIR] [--jobs 1|2]\n");
         return 2;
     }
     const std::string& code = o.code;
@@ -355,6 +376,7 @@ int main(int argc, char** argv) {
     }
     runAll(second);
     writeCache(cachePath, cache);
+    if (!o.review.empty()) writeReview(o, expected, words, cache);
 
     // Timing checks, on fresh and cached clips alike.
     int violations = 0;
