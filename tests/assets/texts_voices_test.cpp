@@ -56,9 +56,11 @@ void expectExactly(const std::string& code, const std::vector<std::string>& want
         auto it = lines.find(name);
         EXPECT_TRUE(it != lines.end() && !it->second.empty()) << code << ".tsv has no words for " << name;
     }
-    for (const auto& [name, words] : lines)
-        if (!name.empty())
+    for (const auto& [name, words] : lines) {
+        if (!name.empty()) {
             EXPECT_TRUE(want.count(name)) << code << ".tsv speaks " << name << ", which is never played";
+        }
+    }
 }
 
 TEST(VoiceLines, EnglishSpeaksEveryVoicePlayedUnderItsPlainName) {
