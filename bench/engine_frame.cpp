@@ -45,10 +45,10 @@ void buildScene() {
         sprite->setPosition(float(40 + (i * 53) % (kWidth - 80)), float(40 + (i * 31) % (kHeight - 80)));
         sprite->setScale(0.8f + float(i % 5) * 0.2f);
         const float dx = float(i % 7) * 6 - 18;
-        sprite->runAction(engine::repeatForever(engine::sequence(engine::moveBy(1.0f, {dx, 10}),
-                                                                 engine::moveBy(1.0f, {-dx, -10}))));
         sprite->runAction(engine::repeatForever(
-            engine::sequence(engine::scaleTo(0.5f, sprite->scale() * 1.1f), engine::scaleTo(0.5f, sprite->scale()))));
+            engine::sequence(engine::moveBy(1.0f, {dx, 10}), engine::moveBy(1.0f, {-dx, -10}))));
+        sprite->runAction(engine::repeatForever(engine::sequence(
+            engine::scaleTo(0.5f, sprite->scale() * 1.1f), engine::scaleTo(0.5f, sprite->scale()))));
         sprite->schedule(
             "tint",
             [sprite, i](float) {
@@ -103,8 +103,10 @@ private:
 
 Straight recordScene(SDL_Renderer* sdl) {
     Straight s;
-    const engine::Image* ball = engine::Textures::get().pixels(engine::Textures::get().image("ball.png").get());
-    s.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball->width, ball->height);
+    const engine::Image* ball =
+        engine::Textures::get().pixels(engine::Textures::get().image("ball.png").get());
+    s.texture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball->width, ball->height);
     SDL_UpdateTexture(s.texture, nullptr, ball->rgba.data(), ball->width * 4);
     SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);

@@ -28,13 +28,14 @@ Count idleRun() {
     auto& director = engine::Director::get();
     auto scene = engine::Scene::create();
     auto* layer = scene->add(engine::Layer::create());
-    for (int i = 0; i < 20; ++i) layer->add(engine::Sprite::createWithFile("ball.png"))->setPosition(60.0f * i, 300);
+    for (int i = 0; i < 20; ++i)
+        layer->add(engine::Sprite::createWithFile("ball.png"))->setPosition(60.0f * i, 300);
     auto* eye = layer->add(engine::Sprite::createWithFile("ball.png"));
     eye->setPosition(640, 500);
     Count count;
-    eye->runAction(engine::repeatForever(engine::sequence(
-        engine::delay(kBlinkEvery), engine::hide(), engine::delay(0.15f), engine::show(),
-        engine::callFunc([&count] { ++count.blinks; }))));
+    eye->runAction(engine::repeatForever(engine::sequence(engine::delay(kBlinkEvery), engine::hide(),
+                                                          engine::delay(0.15f), engine::show(),
+                                                          engine::callFunc([&count] { ++count.blinks; }))));
     director.runWithScene(std::move(scene));
 
     engine::NullRenderer renderer;
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const Count count = idleRun();
-    std::printf("30 s idle: %llu frames drawn after the first, %d blinks, %.2f frames per blink (goal < 10)\n",
-                static_cast<unsigned long long>(count.frames), count.blinks,
-                count.blinks ? double(count.frames) / count.blinks : 0.0);
+    std::printf(
+        "30 s idle: %llu frames drawn after the first, %d blinks, %.2f frames per blink (goal < 10)\n",
+        static_cast<unsigned long long>(count.frames), count.blinks,
+        count.blinks ? double(count.frames) / count.blinks : 0.0);
     return 0;
 }

@@ -45,7 +45,8 @@ private:
         if (!name.empty()) emit(event, Fields().add("name", name));
     }
     void volume(const char* of, float value) {
-        emit("volume", Fields().add("of", of).add("value", static_cast<double>(std::clamp(value, 0.0f, 1.0f))));
+        emit("volume",
+             Fields().add("of", of).add("value", static_cast<double>(std::clamp(value, 0.0f, 1.0f))));
     }
     void emit(const char* event, const Fields& fields) {
         if (sink_) sink_(event, fields);
@@ -59,6 +60,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Audio> makeRecordingAudio(EventSink sink) { return std::make_unique<RecordingAudio>(std::move(sink)); }
+std::unique_ptr<Audio> makeRecordingAudio(EventSink sink) {
+    return std::make_unique<RecordingAudio>(std::move(sink));
+}
 
 }  // namespace engine

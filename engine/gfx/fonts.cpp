@@ -90,7 +90,8 @@ std::vector<FontFace*> FontLibrary::chain(const std::string& font, const std::st
     }
     if (faces.empty() && !reported_[font + "/" + language]) {
         reported_[font + "/" + language] = true;
-        warn("fonts: no usable face for %s in language %s; its labels stay empty", font.c_str(), language.c_str());
+        warn("fonts: no usable face for %s in language %s; its labels stay empty", font.c_str(),
+             language.c_str());
     }
     return faces;
 }

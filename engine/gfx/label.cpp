@@ -61,10 +61,12 @@ void Label::relayout() {
     lines_.clear();
     Size measured{};
     const int pixels = pixelsFor(size_);
-    const auto chain = size_ > 0 ? FontLibrary::get().chain(font_, language_, pixels) : std::vector<FontFace*>{};
+    const auto chain =
+        size_ > 0 ? FontLibrary::get().chain(font_, language_, pixels) : std::vector<FontFace*>{};
     if (!chain.empty() && !text_.empty()) {
         const float unitsPerPixel = size_ / static_cast<float>(pixels);
-        lines_ = text::wrap(text::decode(text_), chain, static_cast<int>(std::floor(box_.width / unitsPerPixel)));
+        lines_ =
+            text::wrap(text::decode(text_), chain, static_cast<int>(std::floor(box_.width / unitsPerPixel)));
         int widest = 0;
         for (const auto& line : lines_) widest = std::max(widest, text::lineWidth(line, chain));
         const int lineH = text::lineHeight(lines_, chain, nullptr);
@@ -74,7 +76,8 @@ void Label::relayout() {
         setContentSize({});
         return;
     }
-    setContentSize(Size{box_.width > 0 ? box_.width : measured.width, box_.height > 0 ? box_.height : measured.height});
+    setContentSize(
+        Size{box_.width > 0 ? box_.width : measured.width, box_.height > 0 ? box_.height : measured.height});
 }
 
 void Label::rasterise(int pixels) {
@@ -98,7 +101,9 @@ void Label::draw(Renderer& renderer, const Transform& toWindow, float opacity) {
     const Size content = contentSize();
     const float w = texture_->width() / rasterScale_;
     const float h = texture_->height() / rasterScale_;
-    const float x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Right ? content.width - w : (content.width - w) / 2;
+    const float x = align_ == TextAlign::Left    ? 0
+                    : align_ == TextAlign::Right ? content.width - w
+                                                 : (content.width - w) / 2;
     const float y = box_.height > 0 ? content.height - h : (content.height - h) / 2;
     Vertex v[6];
     quadVertices(v, toWindow, Rect{x, y, w, h}, 0, 0, 1, 1, tinted(color(), opacity));

@@ -66,7 +66,7 @@ bool readDefinition(const std::string& name, Definition& def, std::string& error
     def.endSizeVar = real("endSizeVar", 0);
     def.posVar = {real("posVarX", 0), real("posVarY", 0)};
     def.additive = plist::flag(root.get(), "additive").value_or(false);
-    auto color = [&](const char* key, float (&out)[4], float fallback) {
+    auto color = [&](const char* key, float(&out)[4], float fallback) {
         const auto values = plist::items(plist::array(root.get(), key));
         for (std::size_t i = 0; i < 4; ++i) {
             auto n = i < values.size() ? plist::number(values[i]) : std::nullopt;
@@ -157,7 +157,8 @@ struct ParticleSystem::Impl {
             p.velocity = p.velocity + def.gravity * dt;
             p.position = p.position + p.velocity * dt;
             p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
-            for (int i = 0; i < 4; ++i) p.color[i] = std::clamp(p.color[i] + p.colorDelta[i] * dt, 0.0f, 1.0f);
+            for (int i = 0; i < 4; ++i)
+                p.color[i] = std::clamp(p.color[i] + p.colorDelta[i] * dt, 0.0f, 1.0f);
         }
         std::erase_if(particles, [](const Particle& p) { return p.timeLeft <= 0; });
         if (!emitting) return;
@@ -217,11 +218,13 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& toWindow, float o
     Vertex* out = vertices.data();
     for (const Particle& p : impl_->particles) {
         const float half = p.size / 2;
-        const Rgba c{static_cast<std::uint8_t>(std::lround(p.color[0] * tint.r)),
-                     static_cast<std::uint8_t>(std::lround(p.color[1] * tint.g)),
-                     static_cast<std::uint8_t>(std::lround(p.color[2] * tint.b)),
-                     static_cast<std::uint8_t>(std::lround(std::clamp(p.color[3] * opacity, 0.0f, 1.0f) * 255))};
-        quadVertices(out, toWindow, Rect{p.position.x - half, p.position.y - half, p.size, p.size}, 0, 0, 1, 1, c);
+        const Rgba c{
+            static_cast<std::uint8_t>(std::lround(p.color[0] * tint.r)),
+            static_cast<std::uint8_t>(std::lround(p.color[1] * tint.g)),
+            static_cast<std::uint8_t>(std::lround(p.color[2] * tint.b)),
+            static_cast<std::uint8_t>(std::lround(std::clamp(p.color[3] * opacity, 0.0f, 1.0f) * 255))};
+        quadVertices(out, toWindow, Rect{p.position.x - half, p.position.y - half, p.size, p.size}, 0, 0, 1,
+                     1, c);
         out += 6;
     }
     renderer.drawTriangles(impl_->texture.get(), vertices.data(), static_cast<int>(vertices.size()),

@@ -39,8 +39,8 @@ protected:
 };
 
 struct Vertex {
-    Vec2 position;      // window pixels, origin bottom-left
-    float u = 0, v = 0; // texture coordinates 0..1, v from the top
+    Vec2 position;       // window pixels, origin bottom-left
+    float u = 0, v = 0;  // texture coordinates 0..1, v from the top
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 

@@ -159,8 +159,8 @@ bool screenshot(const std::string& path, Size window) {
     image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                                 static_cast<std::size_t>(y) * surface->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch);
         std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = row[x];

@@ -30,8 +30,8 @@ public:
 
 private:
     std::shared_ptr<Texture> texture_;
-    Rect texRect_;   // in the texture, pixels, origin top-left
-    Rect quad_;      // the drawn part inside the content rect (trimmed frames), origin bottom-left
+    Rect texRect_;  // in the texture, pixels, origin top-left
+    Rect quad_;     // the drawn part inside the content rect (trimmed frames), origin bottom-left
     std::string frameName_;
     std::string imageName_;
     Blend blend_ = Blend::Normal;

@@ -176,7 +176,8 @@ int lineWidth(const std::u32string& line, const std::vector<FontFace*>& chain) {
     return width;
 }
 
-std::vector<std::u32string> wrap(const std::u32string& text, const std::vector<FontFace*>& chain, int maxWidth) {
+std::vector<std::u32string> wrap(const std::u32string& text, const std::vector<FontFace*>& chain,
+                                 int maxWidth) {
     std::vector<std::u32string> lines;
     std::u32string paragraph;
     auto finish = [&](std::u32string p) {
@@ -256,8 +257,10 @@ Image render(const std::vector<std::u32string>& lines, const std::vector<FontFac
         int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? slack : slack / 2;
         for (const Run& run : line) {
             const int advance = runWidth(run);
-            SDL_Surface* drawn = run.utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(run.face->font, run.utf8.c_str(), white);
-            SDL_Surface* argb = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            SDL_Surface* drawn =
+                run.utf8.empty() ? nullptr : TTF_RenderUTF8_Blended(run.face->font, run.utf8.c_str(), white);
+            SDL_Surface* argb =
+                drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (drawn) SDL_FreeSurface(drawn);
             if (argb) {
                 // Baselines of all faces meet; overlapping coverage keeps the stronger value.
@@ -266,8 +269,8 @@ Image render(const std::vector<std::u32string>& lines, const std::vector<FontFac
                 for (int y = 0; y < argb->h; ++y) {
                     const int ty = top + y;
                     if (ty < 0 || ty >= image.height) continue;
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                                      static_cast<std::size_t>(y) * argb->pitch);
+                    const auto* row = reinterpret_cast<const Uint32*>(
+                        static_cast<const Uint8*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch);
                     for (int px = 0; px < argb->w; ++px) {
                         const int tx = x + px;
                         if (tx < 0 || tx >= image.width) continue;

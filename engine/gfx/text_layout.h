@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/gfx/fonts.h"
-#include "engine/gfx/renderer.h"
 #include "engine/gfx/label.h"
+#include "engine/gfx/renderer.h"
 
 namespace engine::text {
 
@@ -28,7 +28,8 @@ std::vector<Run> runs(const std::u32string& line, const std::vector<FontFace*>& 
 int lineWidth(const std::u32string& line, const std::vector<FontFace*>& chain);
 // Splits at line breaks and, when maxWidth > 0, wraps at spaces (and between CJK characters) so
 // that every line fits maxWidth pixels where it can.
-std::vector<std::u32string> wrap(const std::u32string& text, const std::vector<FontFace*>& chain, int maxWidth);
+std::vector<std::u32string> wrap(const std::u32string& text, const std::vector<FontFace*>& chain,
+                                 int maxWidth);
 // Pixel height of one line: room for the tallest face used.
 int lineHeight(const std::vector<std::u32string>& lines, const std::vector<FontFace*>& chain, int* ascent);
 // White text with coverage in alpha (the label's colour tints it when drawn).

@@ -13,8 +13,9 @@ protected:
         AssetTest::SetUp();
         write("sounds/magic.mp3", "ID3");
         write("sounds/kolirama.mp3", "ID3");
-        audio_ = engine::makeRecordingAudio(
-            [this](const std::string& event, const engine::Fields& f) { events_.push_back(event + " " + f.object()); });
+        audio_ = engine::makeRecordingAudio([this](const std::string& event, const engine::Fields& f) {
+            events_.push_back(event + " " + f.object());
+        });
     }
     std::unique_ptr<engine::Audio> audio_;
     std::vector<std::string> events_;

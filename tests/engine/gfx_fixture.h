@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A fresh asset folder, director and texture cache per test; every log line is kept.
 class AssetTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/kolirama-gfx-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -76,7 +76,7 @@ class AssetTest : public ::testing::Test {
 
 // A software-rendered XRGB canvas; pixel(x, y) with y from the bottom, like the engine.
 class Canvas {
-  public:
+public:
     Canvas(int w, int h)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)),
           sdl_(SDL_CreateSoftwareRenderer(surface_)),
@@ -94,7 +94,7 @@ class Canvas {
         return SDL_Color{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255};
     }
 
-  private:
+private:
     SDL_Surface* surface_;
     SDL_Renderer* sdl_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
@@ -102,7 +102,7 @@ class Canvas {
 
 // Keeps what nodes hand to the renderer: the textures it was asked to make and every batch.
 class CaptureRenderer : public engine::Renderer {
-  public:
+public:
     struct Draw {
         const engine::Texture* texture;
         std::vector<engine::Vertex> vertices;
@@ -123,7 +123,7 @@ class CaptureRenderer : public engine::Renderer {
     std::vector<engine::Image> made;
     std::vector<Draw> draws;
 
-  private:
+private:
     engine::NullRenderer null_;
     std::uint64_t frames_ = 0;
 };

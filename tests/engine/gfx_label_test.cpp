@@ -146,8 +146,8 @@ TEST_F(LabelTest, ArabicIsShapedRightToLeftAndLatinStaysUnmirrored) {
     int mismatched = 0;
     for (int y = 0; y < std::min(direct->h, latin.height); ++y)
         for (int x = 0; x < latin.width; ++x)
-            mismatched += (static_cast<const std::uint32_t*>(direct->pixels)[y * direct->pitch / 4 + x] >> 24) !=
-                          latin.rgba[(std::size_t(y) * latin.width + x) * 4 + 3];
+            mismatched += (static_cast<const std::uint32_t*>(direct->pixels)[y * direct->pitch / 4 + x] >>
+                           24) != latin.rgba[(std::size_t(y) * latin.width + x) * 4 + 3];
     EXPECT_EQ(mismatched, 0);
     SDL_FreeSurface(direct);
     TTF_CloseFont(latinFace);
@@ -159,7 +159,8 @@ TEST_F(LabelTest, DigitsInsideRightToLeftTextReadLeftToRight) {
     const auto chain = engine::FontLibrary::get().chain("Round.ttf", "ar", 40);
     ASSERT_FALSE(chain.empty());
     bool rtlLine = false;
-    const auto runs = engine::text::runs(engine::text::decode("\u0639\u062f\u062f \u06f1\u06f2.\u06f3 \u0627\u0633\u062a"), chain, rtlLine);
+    const auto runs = engine::text::runs(
+        engine::text::decode("\u0639\u062f\u062f \u06f1\u06f2.\u06f3 \u0627\u0633\u062a"), chain, rtlLine);
     EXPECT_TRUE(rtlLine);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_TRUE(runs[0].rtl);

@@ -11,8 +11,10 @@ namespace {
 std::string effect(double duration, int maxParticles, bool additive) {
     return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
   <key>texture</key><string>dot.png</string>
-  <key>maxParticles</key><integer>)" + std::to_string(maxParticles) + R"(</integer>
-  <key>duration</key><real>)" + std::to_string(duration) + R"(</real>
+  <key>maxParticles</key><integer>)" +
+           std::to_string(maxParticles) + R"(</integer>
+  <key>duration</key><real>)" +
+           std::to_string(duration) + R"(</real>
   <key>emissionRate</key><real>200</real>
   <key>life</key><real>0.3</real><key>lifeVar</key><real>0.1</real>
   <key>angle</key><real>90</real><key>angleVar</key><real>180</real>
@@ -25,7 +27,8 @@ std::string effect(double duration, int maxParticles, bool additive) {
   <key>endColor</key><array><real>1</real><real>1</real><real>1</real><real>0</real></array>
   <key>endColorVar</key><array><real>0</real><real>0</real><real>0</real><real>0</real></array>
   <key>posVarX</key><real>5</real><key>posVarY</key><real>5</real>
-  <key>additive</key>)" + (additive ? "<true/>" : "<false/>") + R"(
+  <key>additive</key>)" +
+           (additive ? "<true/>" : "<false/>") + R"(
 </dict></plist>)";
 }
 
