@@ -19,7 +19,9 @@ public:
     void removeAll(Node* target);
     int count(const Node* target) const;
     void update(Micros dt);
-    bool anyRunning() const;  // an action of a running node is active (the frame must be drawn)
+    // An action of a running node is active: the next frame must be stepped (it is drawn only if
+    // something visible changed).
+    bool anyRunning() const;
 
 private:
     struct Entry {

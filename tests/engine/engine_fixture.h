@@ -16,7 +16,7 @@ namespace enginetest {
 using namespace engine;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::reset();
         auto scene = Scene::create();
@@ -36,7 +36,7 @@ protected:
 
 // Writes "enter NAME", "exit NAME" and "gone NAME" into a shared log.
 class Recorder : public Node {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
     ~Recorder() override { log_->push_back("gone " + name_); }
     void onEnter() override {
@@ -49,7 +49,7 @@ public:
     }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* log_;
 };
