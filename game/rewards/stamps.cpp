@@ -1,5 +1,8 @@
-// Stamps: the layer stays at the window origin; the board and background are placed in window
-// units, the magic stamp and the printed stamps in design units on the inner layer.
+// Stamps: the layer stays at the window origin; the board and background are centred in the
+// window, the magic stamp and the printed stamps sit in design units on the inner layer. The
+// board's panel is drawn to match the drop zone at scale 1.15 in the 1024 x 640 design space, so
+// board and background also grow with the inner layer's scale: on any window the panel stays
+// where the stamp can be dropped and is never cut off.
 #include "game/rewards/stamps.h"
 
 #include "engine/audio/audio.h"
@@ -42,10 +45,11 @@ std::unique_ptr<Stamps> Stamps::create() {
 void Stamps::init() {
     const Size window = director().windowSize();
     const Vec2 centre{window.width / 2, window.height / 2};
+    const float s = Utilities::getScaleNeededForInnerLayer();
 
     auto* background = add(Sprite::createWithFile("bg.png"), 0);
     background->setPosition(centre);
-    background->setScale(1.15f);
+    background->setScale(1.15f * s);
 
     auto inner = Layer::create();
     Utilities::placeInnerLayer(*inner);
@@ -53,7 +57,7 @@ void Stamps::init() {
 
     board_ = add(Sprite::createWithFile("board.png"), 0);
     board_->setPosition(centre);
-    board_->setScale(1.15f);
+    board_->setScale(1.15f * s);
 
     magicStamp_ = inner_->add(Sprite::createWithFrame("stamp_1.png"), kMagicStampZ);
     magicStamp_->setPosition(kCorner);
