@@ -69,7 +69,7 @@ TEST(Effects, TheFivePencilScratchesDiffer) {
     }
     for (size_t i = 0; i < shapes.size(); ++i)
         for (size_t j = i + 1; j < shapes.size(); ++j)
-            EXPECT_LT(similarity(shapes[i], shapes[j]), 0.97) << "pencil" << i + 1 << " and pencil" << j + 1;
+            EXPECT_LT(similarity(shapes[i], shapes[j]), 0.9) << "pencil" << i + 1 << " and pencil" << j + 1;
 }
 
 TEST(Theme, LoopsWithoutAJumpAtTheSeam) {
