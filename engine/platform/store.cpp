@@ -89,6 +89,11 @@ bool writeAll(int fd, const std::string& text) {
 Store::Store(std::string path) : path_(std::move(path)) {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;  // a first start
+    if (!fs::is_regular_file(path_, ec)) {
+        // Not ours to move (a folder in the way): say so and play with the defaults.
+        warn("store: %s is not a file; starting from the defaults", path_.c_str());
+        return;
+    }
     std::optional<std::string> text = readFile(path_);
     std::map<std::string, Value> loaded;
     if (text && parse(*text, loaded)) {

@@ -173,6 +173,16 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithALogLineAndTheGameStartsFromDefaults)
     }
 }
 
+TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsLeftAloneAndTheGameStartsFromDefaults) {
+    fs::create_directory(path_);
+    Store store(path_);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(lines_.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(path_));
+    store.setInt("x", 1);
+    EXPECT_FALSE(store.flush());
+}
+
 TEST_F(StoreTest, ASecondBrokenFileDoesNotReplaceTheFirstOneSetAside) {
     writeFile("first{");
     Store one(path_);
