@@ -104,8 +104,16 @@ void Director::applyPendingScene() {
     std::unique_ptr<Scene> next = std::move(pending_);
     std::unique_ptr<Scene> old = std::move(running_);
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
-    // A transition keeps the old scene running underneath; a transition cut short is not kept.
-    if (transition && old && !dynamic_cast<TransitionScene*>(old.get())) {
+    auto* cutShort = dynamic_cast<TransitionScene*>(old.get());
+    if (transition && cutShort) {
+        // A transition replacing one still sliding: what was coming in is what now goes out.
+        std::unique_ptr<Scene> shown = cutShort->releaseIncoming();
+        old->exitTree();
+        retire(std::move(old));
+        old = std::move(shown);
+    }
+    // A transition keeps the old scene running underneath until it ends.
+    if (transition && old) {
         transition->takeOutgoing(std::move(old));
     } else if (old) {
         old->exitTree();

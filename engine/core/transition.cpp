@@ -27,12 +27,16 @@ void TransitionScene::onExit() {
     Scene::onExit();
 }
 
+std::unique_ptr<Scene> TransitionScene::releaseIncoming() {
+    Scene* in = incoming_;
+    incoming_ = nullptr;
+    return std::unique_ptr<Scene>(static_cast<Scene*>(releaseChild(in).release()));
+}
+
 void TransitionScene::finish() {
     if (outgoing_) removeChild(outgoing_);
     outgoing_ = nullptr;
-    Scene* in = incoming_;
-    incoming_ = nullptr;
-    director().endTransition(this, std::unique_ptr<Scene>(static_cast<Scene*>(releaseChild(in).release())));
+    director().endTransition(this, releaseIncoming());
 }
 
 namespace {

@@ -31,6 +31,9 @@ private:
     friend class Director;
     // The director hands over the scene that was running, without making it exit.
     void takeOutgoing(std::unique_ptr<Scene> old);
+    // Gives up the incoming scene, still running (to the director, or to a transition that cuts
+    // this one short).
+    std::unique_ptr<Scene> releaseIncoming();
     Scene* incoming_ = nullptr;
     Scene* outgoing_ = nullptr;
 };

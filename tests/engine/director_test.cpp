@@ -134,6 +134,33 @@ TEST_F(DirectorTest, SlideInFromTopEntersAtOnceSlidesHalfASecondThenTheOldSceneE
     EXPECT_TRUE(in->isRunning());
 }
 
+TEST_F(DirectorTest, ASlideCutShortByAnotherHandsOverTheSceneThatWasComingIn) {
+    scene_->add(std::make_unique<Recorder>("a", &log_));
+    auto b = sceneWith(std::make_unique<NamedLayer>("B"));
+    b->add(std::make_unique<Recorder>("b", &log_));
+    Scene* bRaw = b.get();
+    auto c = sceneWith(std::make_unique<NamedLayer>("C"));
+    c->add(std::make_unique<Recorder>("c", &log_));
+    Scene* cRaw = c.get();
+    log_.clear();
+    director().replaceScene(slideInFromTop(0.5f, std::move(b)));
+    frames(10);
+    director().replaceScene(slideInFromTop(0.5f, std::move(c)));
+    director().step();
+    EXPECT_EQ(log_, (std::vector<std::string>{"enter b", "exit a", "enter c", "gone a"}));
+    EXPECT_TRUE(bRaw->isRunning());
+    frames(29);
+    EXPECT_EQ(director().runningScene(), cRaw);
+    EXPECT_EQ(log_.back(), "gone b");
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"B", "C"}));
+    // Touches work again once the last slide has ended.
+    std::vector<std::string> touches;
+    cRaw->add(std::make_unique<TouchLog>(&touches));
+    director().touchBegan(1, {5, 5});
+    director().step();
+    EXPECT_EQ(touches, std::vector<std::string>{"began"});
+}
+
 TEST_F(DirectorTest, NoTouchesReachEitherSceneDuringTheSlide) {
     std::vector<std::string> oldTouches, newTouches;
     scene_->add(std::make_unique<TouchLog>(&oldTouches));
