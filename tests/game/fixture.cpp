@@ -80,6 +80,43 @@ void writeParticles(const fs::path& dir, const std::string& plist) {
     out << "<key>additive</key><false/></dict></plist>\n";
 }
 
+// The system's DejaVu face (Debian package fonts-dejavu-core) stands in for both game fonts in
+// every language, so labels have real widths; without it labels stay empty.
+const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void writeFonts(const fs::path& dir) {
+    std::error_code ignored;
+    if (!fs::exists(kSystemFont)) return;
+    fs::copy_file(kSystemFont, dir / "face.ttf", fs::copy_options::overwrite_existing, ignored);
+    std::ofstream out(dir / "fonts.plist");
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    for (const char* font : {"RussoOne-Regular.ttf", "GROBOLDpro.ttf"}) {
+        out << "<key>" << font << "</key><dict>";
+        for (const char* code : {"en", "jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar"}) {
+            out << "<key>" << code << "</key><array><dict><key>file</key><string>face.ttf</string>"
+                << "<key>index</key><integer>0</integer></dict></array>";
+        }
+        out << "</dict>";
+    }
+    out << "</dict></plist>\n";
+}
+
+// A few texts: French short, Russian far too long for the banner, the board's title and a caption.
+void writeTextTable(const fs::path& dir) {
+    const std::string longText =
+        "\u041f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430 "
+        "\u043f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430 "
+        "\u043f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430 "
+        "\u043f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430 "
+        "\u043f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430 "
+        "\u043f\u043e\u0436\u0430\u043b\u0443\u0439\u0441\u0442\u0430";
+    std::ofstream out(dir / "kolirama.j");
+    out << "{\"paint_letter_x\": {\"en\": \"Paint the letter XXXX.\", \"fr\": \"Colorie la lettre XXXX.\", "
+        << "\"ru\": \"" << longText << " XXXX\"},"
+        << "\"give_yourself\": {\"en\": \"Give yourself a magic stamp!\", \"ru\": \"" << longText << "\"},"
+        << "\"please_rate_us\": {\"en\": \"Please rate us\", \"ru\": \"" << longText << "\"}}\n";
+}
+
 const std::string& fakeAssets() {
     static const std::string root = [] {
         const fs::path dir =
@@ -87,6 +124,9 @@ const std::string& fakeAssets() {
         fs::create_directories(dir / "images");
         fs::create_directories(dir / "atlases");
         fs::create_directories(dir / "particles");
+        fs::create_directories(dir / "fonts");
+        writeFonts(dir / "fonts");
+        writeTextTable(dir);
         writeParticles(dir / "particles", "star.plist");
         writeParticles(dir / "particles", "stamp.plist");
         for (const std::string& name : readNames("image-files.txt"))
@@ -140,7 +180,7 @@ void GameTest::SetUp() {
     random_ = random.get();
     d.setRandom(std::move(random));
     d.setHost(std::make_unique<RecordingHost>(opened_));
-    setLanguage("en");
+    Utilities::initUtilities();  // the host says "en"; loads the little text table
     // What the application start writes before the first scene.
     const bool firstStart[18] = {true, false, false, true, false, false, true,  false, true,
                                  true, false, false, true, false, true,  false, false, true};

@@ -3,6 +3,7 @@
 #include "game/activities/game1.h"
 
 #include "fixture.h"
+#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 
@@ -90,4 +91,26 @@ TEST_F(Game1Test, SpeakerAsksTheSameLetterAgain) {
     wait(2);
     EXPECT_EQ(effects(t0), (std::vector<std::string>{"qgame1.mp3", "l9.mp3"}));
     EXPECT_EQ(game->letters(), (std::array<int, 4>{6, 7, 8, 9}));
+}
+
+TEST_F(Game1Test, ATableBannerTooWideShrinksToFitAndAShortOneKeepsItsSize) {
+    setLanguage("ru");
+    Game1* game = start(0, 1);
+    ASSERT_NE(game, nullptr);
+    Label* banner = game->banner();
+    if (banner->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
+    EXPECT_EQ(banner->string().substr(banner->string().size() - 2), " B");
+    EXPECT_LT(banner->scale(), 1.0f);
+    EXPECT_LE(banner->contentSize().width * banner->scale(), 870.0f);
+    EXPECT_GT(banner->contentSize().width * (banner->scale() + 0.01f), 870.0f);
+
+    setLanguage("fr");
+    store().setInt(keys::lastQuestionNumber, 7);
+    director().replaceScene(GameLayer::scene());
+    draws({0, 0, 1});
+    step();
+    game = dynamic_cast<Game1*>(find(mainLayer(), "Game1"));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->banner()->string(), "Colorie la lettre B.");
+    EXPECT_EQ(game->banner()->scale(), 1.0f);
 }

@@ -3,6 +3,7 @@
 #include "game/menus/main_menu.h"
 
 #include "engine/audio/audio.h"
+#include "engine/gfx/label.h"
 #include "fixture.h"
 #include "game/app/links.h"
 #include "game/app/settings_keys.h"
@@ -184,4 +185,32 @@ TEST_F(MainMenuTest, TheBackKeyEndsTheGame) {
     director().backKey();
     step();
     EXPECT_TRUE(director().hasEnded());
+}
+
+TEST_F(MainMenuTest, CaptionsOnlyInOtherLanguagesSizedForTheScriptAndShrunkToFit) {
+    open();
+    EXPECT_TRUE(findAll(menu(), "Label").empty());  // English texts are part of the pictures
+
+    struct Case {
+        const char* code;
+        float size;
+    };
+    for (const Case c : {Case{"ar", 32}, Case{"ru", 24}}) {
+        SCOPED_TRACE(c.code);
+        setLanguage(c.code);
+        director().replaceScene(MainMenu::scene());
+        step();
+        const auto labels = findAll(menu(), "Label");
+        ASSERT_EQ(labels.size(), 5u);  // play, two on the parents button, rate, more games
+        for (Node* n : labels) EXPECT_EQ(static_cast<Label*>(n)->fontSize(), c.size);
+    }
+    // The Russian rating caption is far too long: it is shrunk to the button's 224 units.
+    for (Node* n : findAll(menu(), "Label")) {
+        auto* label = static_cast<Label*>(n);
+        if (label->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
+        if (label->string().size() > 40) {
+            EXPECT_LE(label->contentSize().width * label->scale(), 224.0f);
+            EXPECT_LT(label->scale(), 1.0f);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // later visit.
 #include "game/rewards/stamps.h"
 
+#include "engine/gfx/label.h"
 #include "fixture.h"
 #include "game/frame/game_layer.h"
 
@@ -146,4 +147,16 @@ TEST_F(StampsTest, EarlierStampsAreShownAgainOnTheNextVisit) {
     EXPECT_EQ(shown[0]->zOrder(), 15);
     EXPECT_EQ(static_cast<Sprite*>(shown[1])->frameName(), "st25.png");
     EXPECT_EQ(shown[1]->position(), (Vec2{700, 350}));
+}
+
+TEST_F(StampsTest, ATranslatedTitleTooWideShrinksToFit) {
+    setLanguage("ru");
+    open();
+    Label* title = dynamic_cast<Label*>(find(mainLayer(), "Label"));
+    ASSERT_NE(title, nullptr);
+    if (title->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
+    EXPECT_EQ(title->fontName(), "GROBOLDpro.ttf");
+    EXPECT_EQ(title->color(), (Color3{204, 0, 153}));
+    EXPECT_LT(title->scale(), 1.0f);
+    EXPECT_LE(title->contentSize().width * title->scale(), 870.0f);
 }
