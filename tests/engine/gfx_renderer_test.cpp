@@ -83,6 +83,12 @@ TEST_F(RendererTest, CachedTexturesSurviveTheirFirstRenderer) {
     engine::Textures::get().setRenderer(nullptr);
     first.reset();  // the window's renderer is gone (Android loses its surface this way)
 
+    // A new renderer gets its own copy of every cached texture as soon as it is set.
+    CaptureRenderer capture;
+    engine::Textures::get().setRenderer(&capture);
+    ASSERT_EQ(capture.made.size(), 1u);
+    EXPECT_EQ(capture.made[0].rgba, engine::Textures::get().pixels(red.get())->rgba);
+
     Canvas second(8, 8);
     engine::Textures::get().setRenderer(&second.renderer());
     second.renderer().beginFrame({8, 8});

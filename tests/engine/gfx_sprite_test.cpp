@@ -91,6 +91,25 @@ TEST_F(SpriteTest, TrimmedFrameLandsOnTheRightPixels) {
     EXPECT_EQ(canvas.pixel(20, 45).r, 0);
 }
 
+TEST_F(SpriteTest, FramesAreFoundAcrossAtlases) {
+    writePng("atlases/second.png", solid(4, 4, {0, 0, 255, 255}));
+    write("atlases/Second.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>texture</key><string>second.png</string><key>frames</key><dict>
+        <key>blue.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+        <key>w</key><integer>4</integer><key>h</key><integer>4</integer><key>ow</key><integer>4</integer>
+        <key>oh</key><integer>4</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        </dict></dict></plist>)");
+    auto& textures = engine::Textures::get();
+    ASSERT_TRUE(textures.addAtlas("Test.plist"));
+    ASSERT_TRUE(textures.addAtlas("Second.plist"));
+    const engine::SpriteFrame* dot = textures.frame("dot.png");
+    const engine::SpriteFrame* blue = textures.frame("blue.png");
+    ASSERT_TRUE(dot && blue);
+    EXPECT_NE(dot->texture, blue->texture);
+    EXPECT_EQ(blue->texture->width(), 4);
+    EXPECT_EQ(engine::Sprite::createWithFrame("blue.png")->contentSize(), (engine::Size{4, 4}));
+}
+
 TEST_F(SpriteTest, TintAndInheritedOpacityGoToTheVertexColour) {
     writePng("images/white.png", solid(4, 2, {255, 255, 255, 255}));
     auto parent = std::make_unique<engine::Node>();
