@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/dump.h"
 #include "engine/input/touch.h"
 #include "engine_fixture.h"
 
@@ -209,6 +210,15 @@ TEST_F(MenuTest, ItemTakesTheSizeOfItsNormalPictureAndItsCentreIsItsPosition) {
     EXPECT_FLOAT_EQ(box.x, 50);
     EXPECT_FLOAT_EQ(box.y, 50);
     EXPECT_EQ(menu_->items().size(), 3u);
+}
+
+TEST_F(MenuTest, TheDumpShowsWhetherAnItemIsEnabledAndHeld) {
+    down({100, 100});
+    std::string held = dumpTree(*a_);
+    EXPECT_NE(held.find(R"("type":"MenuItem")"), std::string::npos);
+    EXPECT_NE(held.find(R"("enabled":true,"selected":true,"children":[)"), std::string::npos);
+    EXPECT_NE(dumpTree(*off_).find(R"("enabled":false,"selected":false)"), std::string::npos);
+    up({100, 100});
 }
 
 }  // namespace
