@@ -2,7 +2,11 @@
 // image files, and the particle effects with their textures; each atlas page holds its frames.
 #include <gtest/gtest.h>
 
+#include <plist/plist.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "assets/pictures_support.h"
@@ -107,33 +111,43 @@ TEST(PictureNames, ParticleEffectsHaveTheirSettingsAndTexture) {
         const std::string dir = assetsDir() + "/particles/";
         auto xml = readText(dir + effect);
         ASSERT_TRUE(xml) << "missing";
-        std::unique_ptr<PList::Structure> root(PList::Structure::FromXml(*xml));
-        auto* dict = dynamic_cast<PList::Dictionary*>(root.get());
-        ASSERT_NE(dict, nullptr);
-        auto find = [&](const char* key) {
-            auto it = dict->Find(key);
-            return it == dict->End() ? nullptr : it->second;
+        // libplist's C interface: the C++ wrapper leaks the children of arrays it reads.
+        plist_t root = nullptr;
+        plist_from_xml(xml->data(), static_cast<uint32_t>(xml->size()), &root);
+        std::unique_ptr<void, void (*)(plist_t)> owner(root, plist_free);
+        ASSERT_TRUE(root && plist_get_node_type(root) == PLIST_DICT);
+        auto find = [&](const char* key, plist_type type) {
+            plist_t node = plist_dict_get_item(root, key);
+            return node && plist_get_node_type(node) == type ? node : nullptr;
         };
-        auto* texture = dynamic_cast<PList::String*>(find("texture"));
+        plist_t texture = find("texture", PLIST_STRING);
         ASSERT_NE(texture, nullptr);
-        auto png = loadPng(dir + texture->GetValue());
-        ASSERT_TRUE(png) << texture->GetValue() << " is not a readable picture";
-        auto* most = dynamic_cast<PList::Integer*>(find("maxParticles"));
+        char* textureName = nullptr;
+        plist_get_string_val(texture, &textureName);
+        const std::string textureFile = textureName ? textureName : "";
+        std::free(textureName);
+        auto png = loadPng(dir + textureFile);
+        ASSERT_TRUE(png) << textureFile << " is not a readable picture";
+        plist_t most = find("maxParticles", PLIST_UINT);
         ASSERT_NE(most, nullptr);
-        EXPECT_GT(most->GetValue(), 0u);
+        uint64_t maxParticles = 0;
+        plist_get_uint_val(most, &maxParticles);
+        EXPECT_GT(maxParticles, 0u);
         for (const char* key : reals) {
-            EXPECT_NE(dynamic_cast<PList::Real*>(find(key)), nullptr) << key;
+            EXPECT_NE(find(key, PLIST_REAL), nullptr) << key;
         }
         for (const char* key : colours) {
-            auto* colour = dynamic_cast<PList::Array*>(find(key));
+            plist_t colour = find(key, PLIST_ARRAY);
             ASSERT_NE(colour, nullptr) << key;
-            EXPECT_EQ(colour->GetSize(), 4u) << key;
+            EXPECT_EQ(plist_array_get_size(colour), 4u) << key;
         }
-        EXPECT_NE(dynamic_cast<PList::Boolean*>(find("additive")), nullptr);
+        EXPECT_NE(find("additive", PLIST_BOOLEAN), nullptr);
         // Both effects are bursts that end, so they can remove themselves when finished.
-        auto* duration = dynamic_cast<PList::Real*>(find("duration"));
+        plist_t duration = find("duration", PLIST_REAL);
         ASSERT_NE(duration, nullptr);
-        EXPECT_GT(duration->GetValue(), 0.0);
+        double seconds = 0;
+        plist_get_real_val(duration, &seconds);
+        EXPECT_GT(seconds, 0.0);
     }
 }
 
