@@ -27,7 +27,6 @@ public:
     // Stopped for good (stopAction, stopAllActions): a sequence stopped by one of its own
     // call-backs runs nothing after it, not even later in the same frame.
     virtual void stop() { stopped_ = true; }
-    bool isStopped() const { return stopped_; }
 
 protected:
     Node* target_ = nullptr;

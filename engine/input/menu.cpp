@@ -51,8 +51,6 @@ MenuItem* Menu::itemAt(Vec2 windowPoint) const {
     return nullptr;
 }
 
-void Menu::onEnter() { Layer::onEnter(); }
-
 void Menu::onExit() {
     if (holds(*this, selected_)) selected_->unselected();
     selected_ = nullptr;

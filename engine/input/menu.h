@@ -26,7 +26,6 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-    void onEnter() override;
     void onExit() override;
     bool onTouchBegan(const Touch&) override;
     void onTouchMoved(const Touch&) override;
