@@ -36,7 +36,8 @@ public:
     virtual std::string typeName() const { return "Node"; }
 
     // --- tree ---------------------------------------------------------------------------------
-    // Adds a child drawn by z, then by insertion order. Returns the child for further setup.
+    // Adds a child drawn by z, then by insertion order; a negative z draws below the parent's own
+    // content. Returns the child for further setup.
     Node* addChild(std::unique_ptr<Node> child, int z = 0, int tag = -1);
     template <class T>
     T* add(std::unique_ptr<T> child, int z = 0, int tag = -1) {
