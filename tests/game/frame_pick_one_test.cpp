@@ -1,5 +1,6 @@
-// The pick-one frame as the number and shape activities configure it: their rings of pictures,
-// banners and spoken questions in English and in another language.
+// The pick-one frame as the number and shape activities configure it (rings of pictures, banners,
+// spoken questions in English and another language), and as a multi-answer activity without
+// item sounds would: scaled items, the frown at once, praise not doubled.
 #include "fixture.h"
 #include "game/activities/game2.h"
 #include "game/activities/game7.h"
@@ -61,4 +62,79 @@ TEST_F(PickOneTest, ItemSoundsAreLocalisedForNumbersAndShapes) {
     EXPECT_EQ(whenHeard("ru_qgame7.mp3"), 0);
     wait(1.2);
     EXPECT_NEAR(whenHeard("ru_s5.mp3"), 1.02, kFrameSeconds + 1e-6);
+}
+
+namespace {
+
+// A made-up activity on the frame: two right pictures of four, no item sounds, the frown at once
+// (the shape the later multi-answer and robot activities take).
+class TwoOfFour : public PickOneActivity {
+  public:
+    std::string typeName() const override { return "TwoOfFour"; }
+
+  protected:
+    PickOneContent chooseContent() override {
+        PickOneContent c;
+        const Vec2 points[4] = {{200, 300}, {400, 300}, {600, 300}, {800, 300}};
+        for (int i = 0; i < 4; ++i) c.items.push_back({points[i], "an1.png", "f-an1.png", i % 2 == 0, ""});
+        c.needed = 2;
+        c.itemScale = 0.8f;
+        c.banner = {"Paint both.", "paint_x", ""};
+        c.voice = {"qgame4.mp3", "", 0, {}};
+        c.wrongTap = WrongTap::FrownAtOnce;
+        return c;
+    }
+};
+
+class MultiAnswerTest : public PickOneTest {
+  protected:
+    void SetUp() override {
+        PickOneTest::SetUp();
+        draws({0, 0, 0, 2});  // Game1 first (replaced below), the next blink 4 s after the first
+        run(GameLayer::scene());
+        game_ = layer<GameLayer>();
+        game_->question()->removeAllChildren();
+        activity_ = game_->question()->add(std::make_unique<TwoOfFour>());
+        wait(0.5);  // past the first blink; the next comes at 4.4 s
+        log_.clear();
+    }
+    GameLayer* game_ = nullptr;
+    TwoOfFour* activity_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MultiAnswerTest, ItemsAndFillsTakeTheActivitysScale) {
+    for (ItemChoice* item : activity_->items()) {
+        EXPECT_EQ(item->scale(), 0.8f);
+        EXPECT_EQ(item->fill()->scale(), 0.8f);
+    }
+    EXPECT_EQ(activity_->neededRightTaps(), 2);
+}
+
+TEST_F(MultiAnswerTest, AWrongTapFrownsAtOnceWithoutASound) {
+    draws({2});  // wrong_3
+    const double t0 = now();
+    tap(*activity_->items()[1]);
+    EXPECT_EQ(effects(t0), std::vector<std::string>{"wrong_3.mp3"});
+    EXPECT_EQ(game_->getKids()[0]->frameName(), "boy4.png");
+}
+
+TEST_F(MultiAnswerTest, TwoRightTapsHalfASecondApartPraiseOnceThenFinish) {
+    draws({0, 1});  // pencil1, then pencil2
+    const double t0 = now();
+    tap(*activity_->items()[0]);
+    EXPECT_EQ(effects(t0), (std::vector<std::string>{"pencil1.mp3", "magic.mp3"}));
+    EXPECT_FALSE(game_->question()->isFinished());
+    wait(0.5);
+    tap(*activity_->items()[2]);
+    EXPECT_TRUE(game_->question()->isFinished());
+    EXPECT_EQ(effects(t0).back(), "magic.mp3");
+    EXPECT_EQ(count("pencil2.mp3"), 1u);
+    EXPECT_EQ(count("magic.mp3"), 3u);  // one per right tap and the celebration's
+    EXPECT_TRUE(game_->isScheduled("nextQuestion"));
+    // The celebration called off the praise pending since the first tap.
+    wait(1.5);
+    for (const std::string& name : effects(t0)) EXPECT_NE(name.rfind("correct_", 0), 0u) << name;
+    EXPECT_EQ(game_->getKids()[0]->frameName(), "boy3.png");
 }
