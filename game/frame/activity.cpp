@@ -50,8 +50,6 @@ Label* Activity::addBanner(const std::string& text, bool shrink) {
     return add(std::move(label));
 }
 
-Label* Activity::addBanner(const BannerText& banner) { return addBanner(bannerText(banner), !english()); }
-
 ScaleButton* Activity::addSpeakerButton() {
     auto button =
         ScaleButton::itemWithFiles("bt_Speaker.png", "bt_Speaker.png", [this](MenuItem*) { askQuestion(); });

@@ -54,7 +54,6 @@ class Activity : public engine::Layer {
     // Adds the banner label centred under the pink bar; a text from the table is shrunk until it
     // fits 870 units, an English one keeps its size.
     engine::Label* addBanner(const std::string& text, bool shrink);
-    engine::Label* addBanner(const BannerText& banner);
     // Adds the speaker button in the top right corner.
     ScaleButton* addSpeakerButton();
     // Speaks voice through the container.
