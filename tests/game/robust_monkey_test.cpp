@@ -1,0 +1,567 @@
+// A random player (a "monkey") on the real game through the headless driver: seeded taps, drags,
+// holds, odd touches, back keys and trips to the background, over several launches on one
+// settings folder. It aims at what the screen dumps showed (answer pieces, buttons, pictures such
+// as the magic stamp), so it gets past the menus into the questions and onto the stamp board. Every
+// trace is checked for what a child or a parent would suffer from: a crash, a lost or impossible
+// setting, a sound or scene the game does not have, a stamp board at the wrong moment.
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/util/utilities.h"
+#include "host/desktop/headless.h"
+#include "host/desktop/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+Json parseJson(const std::string& text) {
+    return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+}
+
+std::string textOf(const cJSON* object, const char* key) {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
+    return cJSON_IsString(item) ? item->valuestring : "";
+}
+
+double numberOf(const cJSON* object, const char* key) {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
+    return cJSON_IsNumber(item) ? item->valuedouble : NAN;
+}
+
+// splitmix64: the same stream on every machine, unlike the standard distributions.
+class Dice {
+  public:
+    explicit Dice(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    double between(double a, double b) { return a + (b - a) * static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    bool chance(int percent) { return below(100) < percent; }
+
+  private:
+    std::uint64_t state_;
+};
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// Window pixels to design units and back, as the driver maps script points.
+struct Mapping {
+    double scale = 1;
+    Point origin;
+    double width = 1024, height = 640;  // the window, in pixels
+
+    static Mapping forWindow(int width, int height) {
+        engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+        engine::Director::reset();
+        engine::director().setWindowSize({static_cast<float>(width), static_cast<float>(height)});
+        Mapping m;
+        m.scale = Utilities::getScaleNeededForInnerLayer();
+        const engine::Vec2 o = Utilities::getLayerPositionForInnerLayer();
+        m.origin = {o.x, o.y};
+        m.width = width;
+        m.height = height;
+        engine::Director::reset();
+        return m;
+    }
+    Point toDesign(Point window) const {
+        return {(window.x - origin.x) / scale, (window.y - origin.y) / scale};
+    }
+    // The same point moved inside the window by at least a pixel, so a finger could touch it.
+    Point clampToWindow(Point design) const {
+        const double x = std::clamp(origin.x + design.x * scale, 1.0, width - 1);
+        const double y = std::clamp(origin.y + design.y * scale, 1.0, height - 1);
+        return toDesign({x, y});
+    }
+};
+
+// What can be aimed at on one screen.
+struct ScreenTargets {
+    std::vector<Point> answers;   // answer pieces
+    std::vector<Point> buttons;   // menu items and scaling buttons
+    std::vector<Point> pictures;  // visible sprites drawn from an atlas frame (the magic stamp)
+    int dumps = 0;                // how often a dump found this screen: where play spends its time
+};
+
+// Where the monkey aims, learnt from the screen dumps of earlier launches, by screen (the class of
+// the scene's main layer), so the few things of one screen are not drowned by another's many;
+// screens found more often get aimed at more often.
+struct Targets {
+    std::map<std::string, ScreenTargets> screens;
+
+    static void add(std::vector<Point>& list, Point p) {
+        for (const Point& q : list) {
+            if (std::abs(q.x - p.x) < 4 && std::abs(q.y - p.y) < 4) return;
+        }
+        list.push_back(p);
+    }
+
+    void harvestTree(const cJSON* root, const Mapping& mapping) {
+        const cJSON* children = cJSON_GetObjectItemCaseSensitive(root, "children");
+        const cJSON* main = children ? children->child : nullptr;
+        if (!main) return;
+        ScreenTargets& screen = screens[textOf(main, "type")];
+        ++screen.dumps;
+        harvest(main, mapping, screen);
+    }
+
+  private:
+    void harvest(const cJSON* node, const Mapping& mapping, ScreenTargets& screen) {
+        if (!cJSON_IsObject(node) || cJSON_IsFalse(cJSON_GetObjectItemCaseSensitive(node, "visible"))) return;
+        const std::string type = textOf(node, "type");
+        const Point at = mapping.toDesign({numberOf(node, "wx"), numberOf(node, "wy")});
+        if (std::isfinite(at.x) && std::isfinite(at.y)) {
+            if (type.rfind("ItemChoice", 0) == 0) {
+                add(screen.answers, at);
+            } else if (type == "MenuItem" || type == "ScaleButton") {
+                add(screen.buttons, at);
+            } else if (type == "Sprite" && !textOf(node, "frame").empty()) {
+                add(screen.pictures, at);
+            }
+        }
+        const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
+        for (const cJSON* child = children ? children->child : nullptr; child; child = child->next)
+            harvest(child, mapping, screen);
+    }
+};
+
+// A headless script being written, counting its frames as the driver will play them.
+class Script {
+  public:
+    void line(const std::string& text) { text_ << text << "\n"; }
+    void waitFrames(int frames) {
+        if (frames <= 0) return;
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "wait %.4f", frames / 60.0);
+        line(buffer);
+        frames_ += frames;
+    }
+    void touch(const char* what, Point p) {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "%s %.2f %.2f", what, p.x, p.y);
+        line(buffer);
+    }
+    void tap(Point p) {
+        touch("tap", p);
+        frames_ += 2;
+    }
+    int frames() const { return frames_; }
+    std::string text() const { return text_.str(); }
+
+  private:
+    std::ostringstream text_;
+    int frames_ = 0;
+};
+
+// One launch of random play: most gestures aim at what the dumps showed, some go anywhere.
+class Monkey {
+  public:
+    Monkey(Dice& dice, const Targets& targets, const Mapping& mapping)
+        : dice_(dice), targets_(targets), mapping_(mapping) {}
+
+    std::string play(int budgetFrames) {
+        Script s;
+        // Sometimes the boot scenes run their course, sometimes the child pokes at them.
+        if (dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
+        while (s.frames() < budgetFrames) {
+            gesture(s);
+            s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
+        }
+        return s.text();
+    }
+
+  private:
+    Point anywhere() { return {dice_.between(-40, 1064), dice_.between(-40, 680)}; }
+
+    Point pick(const std::vector<Point>& list) {
+        const Point p = list[static_cast<std::size_t>(dice_.below(static_cast<int>(list.size())))];
+        return mapping_.clampToWindow({p.x + dice_.between(-12, 12), p.y + dice_.between(-12, 12)});
+    }
+
+    // A screen seen so far, as often as the dumps found it; null before the first dump.
+    const ScreenTargets* screen() {
+        int total = 0;
+        for (const auto& [name, screen] : targets_.screens) total += screen.dumps;
+        if (total == 0) return nullptr;
+        int roll = dice_.below(total);
+        for (const auto& [name, screen] : targets_.screens) {
+            if (roll < screen.dumps) return &screen;
+            roll -= screen.dumps;
+        }
+        return nullptr;
+    }
+
+    Point aim() {
+        const ScreenTargets* on = screen();
+        if (!on) return anywhere();
+        const int roll = dice_.below(100);
+        if (roll < 60 && !on->answers.empty()) return pick(on->answers);
+        if (roll < 90 && !on->buttons.empty()) return pick(on->buttons);
+        if (!on->pictures.empty()) return pick(on->pictures);
+        if (!on->buttons.empty()) return pick(on->buttons);
+        return anywhere();
+    }
+
+    Point dragStart() {
+        const ScreenTargets* on = screen();
+        if (on && !on->pictures.empty() && dice_.chance(60)) return pick(on->pictures);
+        return dice_.chance(70) ? aim() : anywhere();
+    }
+
+    void drag(Script& s) {
+        Point p = dragStart();
+        const Point end =
+            dice_.chance(80) ? Point{dice_.between(80, 980), dice_.between(60, 520)} : anywhere();
+        s.touch("down", p);
+        const int steps = 2 + dice_.below(8);
+        for (int i = 1; i <= steps; ++i) {
+            const double f = static_cast<double>(i) / steps;
+            p = {p.x + (end.x - p.x) * f, p.y + (end.y - p.y) * f};
+            s.touch("move", p);
+            s.waitFrames(1 + dice_.below(6));
+        }
+        if (dice_.chance(85)) {
+            s.touch("up", p);
+        } else {
+            s.line("cancel");
+        }
+    }
+
+    // Held long enough for the parents' gate, sometimes sliding onto another button first.
+    void hold(Script& s) {
+        const Point p = aim();
+        s.touch("down", p);
+        s.waitFrames(45 + dice_.below(60));
+        Point end = p;
+        if (dice_.chance(30)) {
+            end = aim();
+            s.touch("move", end);
+            s.waitFrames(dice_.below(30));
+        }
+        s.touch("up", end);
+    }
+
+    void trip(Script& s) {
+        s.line("background");
+        s.waitFrames(dice_.below(180));
+        if (dice_.chance(25)) s.tap(aim());
+        if (dice_.chance(90)) s.line("foreground");
+    }
+
+    // Touches out of order, as a flaky screen or a second finger would give them.
+    void oddTouch(Script& s) {
+        switch (dice_.below(5)) {
+            case 0:
+                s.touch("up", aim());
+                break;
+            case 1:
+                s.touch("move", aim());
+                break;
+            case 2:
+                s.touch("down", aim());
+                s.touch("down", aim());
+                s.waitFrames(dice_.below(10));
+                s.touch("up", aim());
+                break;
+            case 3:
+                s.line("cancel");
+                break;
+            default:
+                s.touch("down", aim());
+                s.line("back");
+                s.waitFrames(1 + dice_.below(30));
+                s.touch("up", aim());
+                break;
+        }
+    }
+
+    void gesture(Script& s) {
+        const int roll = dice_.below(100);
+        if (roll < 40) {
+            s.tap(aim());
+        } else if (roll < 48) {
+            s.tap(anywhere());
+        } else if (roll < 60) {
+            drag(s);
+        } else if (roll < 65) {
+            hold(s);
+        } else if (roll < 69) {
+            trip(s);
+        } else if (roll < 70) {
+            // On the main menu this ends the game, so it is rare.
+            s.line("back");
+        } else if (roll < 76) {
+            oddTouch(s);
+        } else if (roll < 86) {
+            s.line("dump");
+        } else {
+            // Fast double taps: the praise must come once, the frown must not follow a right tap.
+            const Point p = aim();
+            s.tap(p);
+            s.tap(dice_.chance(50) ? p : aim());
+        }
+    }
+
+    Dice& dice_;
+    const Targets& targets_;
+    const Mapping& mapping_;
+};
+
+std::set<std::string> readNames(const std::string& file) {
+    std::set<std::string> names;
+    std::ifstream in(std::string(KOLIRAMA_SOURCE_DIR) + "/assets/names/" + file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) names.insert(line);
+    }
+    return names;
+}
+
+// The class names the game gives its layers: every scene the trace names must be one of them.
+std::set<std::string> gameClassNames() {
+    std::set<std::string> names;
+    const std::regex pattern(R"re(typeName\(\) const override \{ return "(\w+)"; \})re");
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(KOLIRAMA_SOURCE_DIR) + "/game")) {
+        if (entry.path().extension() != ".h") continue;
+        const std::string text = engine::readFile(entry.path().string()).value_or("");
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    return names;
+}
+
+// What the monkey saw over all its launches.
+struct Seen {
+    std::map<std::string, int> scenes;
+    std::map<std::string, int> effects;
+    int finished = 0;  // questions, by their cheer
+    int launches = 0;
+    double seconds = 0;
+};
+
+// Checks one launch's trace; keeps what carries from launch to launch.
+class TraceChecker {
+  public:
+    TraceChecker(const Mapping& mapping, Targets& targets, Seen& seen)
+        : mapping_(mapping), targets_(targets), seen_(seen) {}
+
+    void check(const std::vector<std::string>& lines) {
+        ASSERT_GE(lines.size(), 2u);
+        double lastT = 0;
+        bool countReset = false;  // the launch wrote its 0 to the question count
+        int count = 0;
+        bool boardDue = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE("trace line " + std::to_string(i + 1) + ": " + lines[i].substr(0, 300));
+            const Json event = parseJson(lines[i]);
+            ASSERT_TRUE(event && cJSON_IsObject(event.get())) << "not a JSON object";
+            ASSERT_TRUE(event->child && std::string(event->child->string) == "t") << "\"t\" comes first";
+            const double t = numberOf(event.get(), "t");
+            EXPECT_GE(t, lastT) << "time runs forward";
+            lastT = t;
+            const std::string ev = textOf(event.get(), "ev");
+            if (i == 0) {
+                EXPECT_EQ(ev, "start");
+            }
+            if (i + 1 == lines.size()) {
+                EXPECT_EQ(ev, "exit") << "the trace ends with exit";
+            } else {
+                EXPECT_NE(ev, "exit") << "exit comes last";
+            }
+            const std::string name = textOf(event.get(), "name");
+            if (ev == "effect" || ev == "preload" || (ev == "music" && textOf(event.get(), "op") == "play")) {
+                EXPECT_TRUE(sounds_.count(name)) << "the game has no sound " << name;
+                if (ev == "effect") ++seen_.effects[name];
+                if (ev == "effect" && name.rfind("happy", 0) == 0) ++seen_.finished;
+            } else if (ev == "scene") {
+                EXPECT_TRUE(classes_.count(name)) << "the game has no scene " << name;
+                ++seen_.scenes[name];
+                if (name == "Stamps") {
+                    EXPECT_TRUE(boardDue) << "the stamp board opens only after the third finished question";
+                }
+                boardDue = false;
+            } else if (ev == "volume") {
+                const double v = numberOf(event.get(), "value");
+                EXPECT_TRUE(v >= 0 && v <= 1) << "volume " << v;
+            } else if (ev == "store") {
+                const std::string key = textOf(event.get(), "key");
+                const cJSON* value = cJSON_GetObjectItemCaseSensitive(event.get(), "value");
+                if (key == keys::whichCrayon) {
+                    ASSERT_TRUE(cJSON_IsNumber(value));
+                    EXPECT_TRUE(value->valuedouble >= 0 && value->valuedouble <= 3)
+                        << "whichCrayon " << value->valuedouble;
+                    // The chosen crayon is flushed at once: nothing is written in between.
+                    ASSERT_LT(i + 1, lines.size());
+                    EXPECT_NE(lines[i + 1].find(R"("ev":"flush")"), std::string::npos)
+                        << "the crayon is flushed at once";
+                } else if (key == keys::nbRightQuestionsInRow) {
+                    ASSERT_TRUE(cJSON_IsNumber(value));
+                    const int v = static_cast<int>(value->valuedouble);
+                    EXPECT_TRUE(v >= 0 && v <= 2) << "nbRightQuestionsInRow " << v;
+                    if (!countReset) {
+                        EXPECT_EQ(v, 0) << "every launch starts counting from 0";
+                        countReset = true;
+                    } else {
+                        // Each finished question counts one, the third opens the board.
+                        EXPECT_TRUE(v == count || v == (count + 1) % 3)
+                            << "question count went from " << count << " to " << v;
+                        if (count == 2 && v == 0) boardDue = true;
+                    }
+                    count = v;
+                }
+            } else if (ev == "tree") {
+                targets_.harvestTree(cJSON_GetObjectItemCaseSensitive(event.get(), "root"), mapping_);
+            } else if (ev == "log") {
+                const std::string text = textOf(event.get(), "text");
+                // Every name the game asks for is in the package, in every language.
+                for (const char* missing :
+                     {"no such sound", "no such sprite frame", "cannot read", "not loaded"})
+                    EXPECT_EQ(text.find(missing), std::string::npos) << text;
+            }
+        }
+        seen_.seconds += lastT;
+    }
+
+  private:
+    const Mapping& mapping_;
+    Targets& targets_;
+    Seen& seen_;
+    const std::set<std::string> sounds_ = readNames("sound-files-all.txt");
+    const std::set<std::string> classes_ = gameClassNames();
+};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The settings file a launch left behind: readable, never set aside, every value possible.
+void checkStoreFolder(const std::string& dir) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), fs::path(desktop::storeFile(dir)).filename()) << "left behind";
+    engine::setLogSinks({[](const std::string&) {}, [](const std::string& line) { ADD_FAILURE() << line; }});
+    engine::Store saved(desktop::storeFile(dir));
+    EXPECT_TRUE(saved.getBool(keys::setup));
+    const int crayon = saved.getInt(keys::whichCrayon);
+    EXPECT_TRUE(crayon >= 0 && crayon <= 3) << "whichCrayon " << crayon;
+    const int count = saved.getInt(keys::nbRightQuestionsInRow);
+    EXPECT_TRUE(count >= 0 && count <= 2) << "nbRightQuestionsInRow " << count;
+}
+
+struct MonkeyCase {
+    std::uint64_t seed;
+    int width, height;
+    std::vector<const char*> languages;  // one a launch, in turn
+};
+
+class MonkeyTest : public ::testing::TestWithParam<MonkeyCase> {
+  protected:
+    void TearDown() override {
+        engine::setLogSinks({});
+        // A failed run keeps its folder for replaying by hand.
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir_, ec);
+    }
+    std::string dir_;
+};
+
+constexpr int kLaunches = 6;
+constexpr int kFramesPerLaunch = 90 * 60;
+
+TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
+    const MonkeyCase& c = GetParam();
+    std::string pattern = ::testing::TempDir() + "kolirama-monkey-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    const std::string store = dir_ + "/store";
+    const Mapping mapping = Mapping::forWindow(c.width, c.height);
+    Dice dice(c.seed);
+    Targets targets;
+    Seen seen;
+    TraceChecker checker(mapping, targets, seen);
+
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch + 1));
+        const std::string script = Monkey(dice, targets, mapping).play(kFramesPerLaunch);
+        std::ofstream(dir_ + "/script.txt") << script;
+        std::error_code ec;
+        fs::remove_all(dir_ + "/store-before", ec);
+        fs::create_directories(store);
+        fs::copy(store, dir_ + "/store-before", ec);
+        desktop::Options options;
+        std::string error;
+        const std::string lang = c.languages[static_cast<std::size_t>(launch) % c.languages.size()];
+        ASSERT_TRUE(desktop::parseOptions(
+            {"--headless", "--window", std::to_string(c.width) + "x" + std::to_string(c.height), "--lang",
+             lang, "--seed", std::to_string(c.seed * 100 + static_cast<std::uint64_t>(launch)), "--store",
+             store, "--script", dir_ + "/script.txt", "--trace", dir_ + "/trace.jsonl"},
+            options, error))
+            << error;
+        std::ostringstream errors;
+        const int status = desktop::runHeadless(options, errors);
+        ASSERT_EQ(status, 0) << errors.str();
+        const auto lines = splitLines(engine::readFile(dir_ + "/trace.jsonl").value_or(""));
+        checker.check(lines);
+        checkStoreFolder(store);
+        if (HasFailure()) {
+            FAIL() << "replay: kolirama --headless --window " << c.width << "x" << c.height << " --lang "
+                   << lang << " --seed " << c.seed * 100 + static_cast<std::uint64_t>(launch) << " --store "
+                   << dir_ << "/store-before --script " << dir_ << "/script.txt --trace -";
+        }
+        ++seen.launches;
+    }
+
+    // The monkey got deep enough to be worth its time: questions finished, a stamp printed.
+    EXPECT_GT(seen.seconds, 120) << "minutes of play";
+    EXPECT_GT(seen.scenes["GameLayer"], 3) << "questions reached";
+    EXPECT_GT(seen.finished, 2) << "questions finished";
+    EXPECT_GT(seen.scenes["Stamps"], 0) << "the stamp board reached";
+    EXPECT_GT(seen.effects["stamp-fx.mp3"], 0) << "a stamp printed";
+    std::ostringstream summary;
+    for (const auto& [name, n] : seen.scenes) summary << name << " " << n << ", ";
+    std::cout << "monkey: " << seen.seconds << " s over " << seen.launches
+              << " launches; scenes: " << summary.str() << "questions finished " << seen.finished
+              << ", stamps " << seen.effects["stamp-fx.mp3"] << "\n";
+}
+
+// Windows of a phone, a wide phone, a tablet and an old small screen; languages with plain,
+// prefixed and right-to-left texts.
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
+                         ::testing::Values(MonkeyCase{1, 1280, 720, {"en"}},
+                                           MonkeyCase{2, 2400, 1080, {"fr", "en"}},
+                                           MonkeyCase{3, 1024, 768, {"tc", "ar"}},
+                                           MonkeyCase{4, 800, 480, {"ge", "jp", "en"}},
+                                           MonkeyCase{5, 1280, 720, {"ru", "fa", "sp"}}),
+                         [](const ::testing::TestParamInfo<MonkeyCase>& info) {
+                             return "seed" + std::to_string(info.param.seed);
+                         });
+
+}  // namespace
