@@ -158,17 +158,13 @@ void BM_EngineFrameWithoutPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
 
-// Best of several rounds of `frames` frames, in microseconds per frame.
+// Microseconds per frame over one cycle of the scene.
 template <class F>
-double perFrame(F&& frame, int frames) {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames; ++i) frame();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / frames);
-    }
-    return best;
+double perFrame(F&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCycle; ++i) frame();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / kCycle;
 }
 
 }  // namespace
@@ -178,21 +174,23 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // Rounds of the two alternate and the best of each counts, so a busy machine slowing one
+    // round down does not tilt the ratio.
     Target target;
     buildScene();
     Straight s = recordScene(target.renderer);
     buildScene();
-    double engineUs = 0;
+    double engineUs = 1e300, straightUs = 1e300;
     {
         engine::SdlRenderer renderer(target.renderer);
-        engineUs = perFrame(
-            [&] {
-                engineFrame(renderer);
-                SDL_RenderFlush(target.renderer);
-            },
-            kCycle);
+        for (int round = 0; round < 8; ++round) {
+            engineUs = std::min(engineUs, perFrame([&] {
+                                    engineFrame(renderer);
+                                    SDL_RenderFlush(target.renderer);
+                                }));
+            straightUs = std::min(straightUs, perFrame([&] { straightFrame(target.renderer, s); }));
+        }
     }
-    const double straightUs = perFrame([&] { straightFrame(target.renderer, s); }, kCycle);
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
     engine::Textures::reset();
