@@ -106,6 +106,10 @@ TEST_F(GameLayerTest, TheNextScreenSlidesInFromTheTop) {
     EXPECT_GT(next->convertToWorldSpace({0, 0}).y, 0);
     wait(0.55);
     EXPECT_NEAR(next->convertToWorldSpace({0, 0}).y, 0, 0.5);
+    // Handed over from the slide to the stage, the screen was built once.
+    EXPECT_EQ(layer<GameLayer>(), next);
+    EXPECT_EQ(findAll(next, "Question").size(), 1u);
+    EXPECT_EQ(findAll(next, "Menu").size() - findAll(next->question(), "Menu").size(), 2u);
 }
 
 TEST_F(GameLayerTest, BackDuringTheWaitAddsNothing) {
