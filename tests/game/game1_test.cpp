@@ -91,6 +91,13 @@ TEST_F(Game1Test, SpeakerAsksTheSameLetterAgain) {
     wait(2);
     EXPECT_EQ(effects(t0), (std::vector<std::string>{"qgame1.mp3", "l9.mp3"}));
     EXPECT_EQ(game->letters(), (std::array<int, 4>{6, 7, 8, 9}));
+
+    // Also once the question is answered.
+    tap(*game->items()[3]);
+    wait(0.5);
+    const double t1 = now();
+    tap(Vec2{981, 597});
+    EXPECT_EQ(effects(t1), std::vector<std::string>{"qgame1.mp3"});
 }
 
 TEST_F(Game1Test, ATableBannerTooWideShrinksToFitAndAShortOneKeepsItsSize) {
