@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -265,7 +266,19 @@ int runWindow(const Options& options) {
                          },
                          [](const std::string& line) { std::cerr << line << "\n"; }});
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "kolirama: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "kolirama: cannot open a window (" << SDL_GetError()
+                  << "); run it headless: kolirama --headless --trace -\n";
+        return 1;
+    }
+    // When the display cannot be reached SDL falls back to an invisible offscreen window; a
+    // game nobody can see must not run unless that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::cerr
+            << "kolirama: the display cannot be reached; run it headless: kolirama --headless --trace -\n";
+        SDL_Quit();
         return 1;
     }
 
@@ -285,7 +298,8 @@ int runWindow(const Options& options) {
     bool vsync = false;
     SDL_Renderer* sdl = window ? createRenderer(window, vsync) : nullptr;
     if (!sdl) {
-        std::cerr << "kolirama: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "kolirama: cannot open a window (" << SDL_GetError()
+                  << "); run it headless: kolirama --headless --trace -\n";
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
