@@ -16,7 +16,6 @@ using namespace engine;
 
 void PickOneActivity::onEnter() {
     Activity::onEnter();
-    needed_ = 1;
     rightTaps_ = 0;
     content_ = chooseContent();
     needed_ = content_.needed;
