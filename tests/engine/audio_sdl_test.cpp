@@ -67,5 +67,17 @@ TEST_F(SdlAudioTest, PlaysFilesKeepsVolumesAndLogsUnknownNamesOnce) {
     EXPECT_EQ(lines_.size(), 4u);
 }
 
+// MP3 decoding, with a voice the asset pipeline made (skipped before the assets are built).
+TEST_F(SdlAudioTest, PlaysTheGamesMp3Sounds) {
+    const fs::path built = fs::path(KOLIRAMA_ASSETS_DIR) / "sounds" / "magic.mp3";
+    if (!fs::exists(built)) GTEST_SKIP() << built << " is not built yet";
+    fs::copy_file(built, root_ / "sounds/magic.mp3");
+    auto audio = engine::makeSdlAudio();
+    audio->playEffect("magic.mp3");
+    audio->playMusic("magic.mp3", false);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
 }  // namespace
 }  // namespace enginetest
