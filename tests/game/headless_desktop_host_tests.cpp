@@ -107,6 +107,18 @@ TEST_F(LocaleEnvironment, FirstSetVariableWinsInTheUsualOrder) {
     EXPECT_EQ(desktop::DesktopHost(std::string("fa")).language(), "fa");
 }
 
+TEST(DesktopHostLinks, ALinkThatWouldReadAsAnOptionIsRefused) {
+    std::vector<std::string> lines;
+    engine::setLogSinks({[&](const std::string& l) { lines.push_back(l); },
+                         [&](const std::string& l) { lines.push_back(l); }});
+    desktop::DesktopHost host(std::string("en"));
+    host.openURL("--help");
+    host.openURL("");
+    engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+    EXPECT_FALSE(host.hasChildren()) << "nothing was started";
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 // The labels of the warning over the running scene, wherever they hang.
 int warningLabels(const engine::Node& node) {
     int n = 0;
