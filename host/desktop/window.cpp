@@ -53,14 +53,14 @@ class Loop {
         while (!quit_ && !director.hasEnded()) {
             // After a sleep the time slept goes to the timers first, so the tap that woke us is
             // not fast-forwarded by it.
-            if (idle) advance(kIdleSteps);
+            int steps = idle ? advance(kIdleSteps) : 0;
             if (woke) handle(*woke);
             woke.reset();
             SDL_Event event;
             while (SDL_PollEvent(&event)) handle(event);
             if (quit_) break;
 
-            const int steps = advance(kBusySteps);
+            steps += advance(kBusySteps);
             host_.reapChildren();
 
             if (director.needsRedraw() && (steps > 0 || exposed_)) {
