@@ -51,7 +51,12 @@ void FontLibrary::load() {
                     warn("fonts: %s/%s has an entry without a usable file", font.c_str(), language.c_str());
                     continue;
                 }
-                const int index = static_cast<int>(plist::number(entry, "index").value_or(0));
+                const double faceIndex = plist::number(entry, "index").value_or(0);
+                if (!(faceIndex >= 0 && faceIndex < 1000)) {
+                    warn("fonts: %s/%s names an impossible face index", font.c_str(), language.c_str());
+                    continue;
+                }
+                const int index = static_cast<int>(faceIndex);
                 auto& face = faces_[*facePath + "#" + std::to_string(index)];
                 if (!face) face = std::make_unique<FontFace>(FontFace{*facePath, index});
                 chain.push_back(face.get());

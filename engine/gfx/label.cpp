@@ -22,7 +22,9 @@ std::string& currentLanguage() {
 
 constexpr int kMaxPixels = 1024;
 
-int pixelsFor(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixels); }
+int pixelsFor(float size) {
+    return std::isfinite(size) ? static_cast<int>(std::lround(std::clamp(size, 1.0f, float(kMaxPixels)))) : 1;
+}
 
 }  // namespace
 
@@ -92,7 +94,7 @@ void Label::rasterise(int pixels) {
 }
 
 void Label::draw(Renderer& renderer, const Transform& toWindow, float opacity) {
-    if (lines_.empty() || size_ <= 0) return;
+    if (lines_.empty() || !(size_ > 0)) return;
     const int pixels = pixelsFor(size_ * screenScale(toWindow));
     if (pixels != rasterPixels_) rasterise(pixels);
     if (!texture_) return;

@@ -47,36 +47,40 @@ bool readDefinition(const std::string& name, Definition& def, std::string& error
         return false;
     }
     def.texture = *text;
-    auto real = [&](const char* key, float fallback) {
-        return static_cast<float>(plist::number(root.get(), key).value_or(fallback));
+    // Every number is kept within what an effect on a screen can use, so a damaged file cannot
+    // make the simulation blow up or hand the renderer a coordinate that is not a number.
+    auto real = [&](const char* key, double fallback, double low, double high) {
+        const double v = plist::number(root.get(), key).value_or(fallback);
+        return static_cast<float>(std::isfinite(v) ? std::clamp(v, low, high) : fallback);
     };
-    def.maxParticles = std::clamp(static_cast<int>(real("maxParticles", 0)), 0, 10000);
-    def.duration = real("duration", -1);
-    def.emissionRate = std::max(0.0f, real("emissionRate", 0));
-    def.life = std::max(0.0f, real("life", 1));
-    def.lifeVar = real("lifeVar", 0);
-    def.angle = real("angle", 90);
-    def.angleVar = real("angleVar", 0);
-    def.speed = real("speed", 0);
-    def.speedVar = real("speedVar", 0);
-    def.gravity = {real("gravityX", 0), real("gravityY", 0)};
-    def.startSize = real("startSize", 0);
-    def.startSizeVar = real("startSizeVar", 0);
-    def.endSize = real("endSize", def.startSize);
-    def.endSizeVar = real("endSizeVar", 0);
-    def.posVar = {real("posVarX", 0), real("posVarY", 0)};
+    constexpr double kFar = 1e5;  // units or units per second
+    def.maxParticles = static_cast<int>(real("maxParticles", 0, 0, 10000));
+    def.duration = real("duration", -1, -1, 3600);
+    def.emissionRate = real("emissionRate", 0, 0, 1e9);  // a burst: all at once, up to the maximum
+    def.life = real("life", 1, 0, 60);
+    def.lifeVar = real("lifeVar", 0, -60, 60);
+    def.angle = real("angle", 90, -3600, 3600);
+    def.angleVar = real("angleVar", 0, -3600, 3600);
+    def.speed = real("speed", 0, -kFar, kFar);
+    def.speedVar = real("speedVar", 0, -kFar, kFar);
+    def.gravity = {real("gravityX", 0, -kFar, kFar), real("gravityY", 0, -kFar, kFar)};
+    def.startSize = real("startSize", 0, 0, 4096);
+    def.startSizeVar = real("startSizeVar", 0, -4096, 4096);
+    def.endSize = real("endSize", def.startSize, 0, 4096);
+    def.endSizeVar = real("endSizeVar", 0, -4096, 4096);
+    def.posVar = {real("posVarX", 0, -kFar, kFar), real("posVarY", 0, -kFar, kFar)};
     def.additive = plist::flag(root.get(), "additive").value_or(false);
-    auto color = [&](const char* key, float(&out)[4], float fallback) {
+    auto color = [&](const char* key, float(&out)[4], double fallback, double low) {
         const auto values = plist::items(plist::array(root.get(), key));
         for (std::size_t i = 0; i < 4; ++i) {
-            auto n = i < values.size() ? plist::number(values[i]) : std::nullopt;
-            out[i] = static_cast<float>(n.value_or(fallback));
+            const double v = (i < values.size() ? plist::number(values[i]) : std::nullopt).value_or(fallback);
+            out[i] = static_cast<float>(std::isfinite(v) ? std::clamp(v, low, 1.0) : fallback);
         }
     };
-    color("startColor", def.startColor, 1);
-    color("startColorVar", def.startColorVar, 0);
-    color("endColor", def.endColor, 1);
-    color("endColorVar", def.endColorVar, 0);
+    color("startColor", def.startColor, 1, 0);
+    color("startColorVar", def.startColorVar, 0, -1);
+    color("endColor", def.endColor, 1, 0);
+    color("endColorVar", def.endColorVar, 0, -1);
     return true;
 }
 

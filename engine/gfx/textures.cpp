@@ -122,9 +122,10 @@ bool Textures::addAtlas(const std::string& plistName) {
             complete = complete && n.has_value();
             v[i] = n.value_or(0);
         }
-        const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 0 && v[3] >= 0 &&
-                            v[0] + v[2] <= page->width() && v[1] + v[3] <= page->height() && v[6] >= 0 &&
-                            v[7] >= 0 && v[6] + v[2] <= v[4] && v[7] + v[3] <= v[5];
+        // Also refuses NaN (every comparison fails) and sizes no screen needs.
+        const bool inside = v[4] <= 16384 && v[5] <= 16384 && v[0] >= 0 && v[1] >= 0 && v[2] >= 0 &&
+                            v[3] >= 0 && v[0] + v[2] <= page->width() && v[1] + v[3] <= page->height() &&
+                            v[6] >= 0 && v[7] >= 0 && v[6] + v[2] <= v[4] && v[7] + v[3] <= v[5];
         if (!complete || !inside) {
             warn("atlas %s: frame %s has a missing or impossible rectangle", plistName.c_str(), name.c_str());
             continue;
