@@ -49,8 +49,67 @@ struct SdlRenderer::Batch {
     std::vector<SDL_Vertex> vertices;
     const SdlTexture* texture = nullptr;
     Blend blend = Blend::Normal;
-    float height = 0;  // window height of the frame, for flipping y
+    float width = 0;   // window size of the frame: clipping, and flipping y
+    float height = 0;
 };
+
+namespace {
+
+SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    auto lerp8 = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return SDL_Vertex{{lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)},
+                      {lerp8(a.color.r, b.color.r), lerp8(a.color.g, b.color.g), lerp8(a.color.b, b.color.b),
+                       lerp8(a.color.a, b.color.a)},
+                      {lerp(a.tex_coord.x, b.tex_coord.x), lerp(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Keeps the part of a convex polygon on the inner side of one edge of the window.
+template <class Inside, class Cross>
+std::vector<SDL_Vertex> clipEdge(const std::vector<SDL_Vertex>& in, Inside inside, Cross cross) {
+    std::vector<SDL_Vertex> out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % in.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(mix(a, b, cross(a, b)));
+    }
+    return out;
+}
+
+// SDL's software renderer maps textures wrongly on triangles that reach far past its target (a
+// picture larger than the window comes out torn), so triangles are cut to the window first.
+// Position, texture coordinates and colour are all linear across a triangle, so the cut pieces
+// look exactly like the visible part of the whole.
+void appendClipped(std::vector<SDL_Vertex>& out, const SDL_Vertex* tri, float w, float h) {
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint p = tri[i].position;
+        inside = inside && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+    }
+    if (inside) {
+        out.insert(out.end(), tri, tri + 3);
+        return;
+    }
+    std::vector<SDL_Vertex> poly(tri, tri + 3);
+    auto along = [](float a, float b, float edge) { return (edge - a) / (b - a); };
+    poly = clipEdge(poly, [](const SDL_Vertex& v) { return v.position.x >= 0; },
+                    [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.x, b.position.x, 0); });
+    poly = clipEdge(poly, [w](const SDL_Vertex& v) { return v.position.x <= w; },
+                    [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.x, b.position.x, w); });
+    poly = clipEdge(poly, [](const SDL_Vertex& v) { return v.position.y >= 0; },
+                    [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.y, b.position.y, 0); });
+    poly = clipEdge(poly, [h](const SDL_Vertex& v) { return v.position.y <= h; },
+                    [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.y, b.position.y, h); });
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        out.push_back(poly[0]);
+        out.push_back(poly[i]);
+        out.push_back(poly[i + 1]);
+    }
+}
+
+}  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : batch_(std::make_unique<Batch>()), renderer_(renderer) {
     batch_->owner->renderer = renderer;
@@ -85,6 +144,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
 
 void SdlRenderer::beginFrame(Size window) {
     batch_->vertices.clear();
+    batch_->width = window.width;
     batch_->height = window.height;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -99,10 +159,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         batch_->blend = blend;
     }
     const float h = batch_->height;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        batch_->vertices.push_back(
-            SDL_Vertex{{v.position.x, h - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+    for (int i = 0; i + 2 < count; i += 3) {
+        SDL_Vertex tri[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[i + k];
+            tri[k] = SDL_Vertex{{v.position.x, h - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
+        }
+        appendClipped(batch_->vertices, tri, batch_->width, h);
     }
 }
 

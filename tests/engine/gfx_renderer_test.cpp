@@ -47,6 +47,27 @@ TEST_F(RendererTest, VertexColoursTintFadeAndAddOnSoftwareRenderer) {
     EXPECT_EQ(r.framesDrawn(), 1u);
 }
 
+TEST_F(RendererTest, PicturesLargerThanTheWindowAreNotTorn) {
+    // A board far larger than the window: left half red, right half blue, the split at x 32.
+    Canvas canvas(64, 48);
+    auto& r = canvas.renderer();
+    auto image = solid(4064, 1, {255, 0, 0, 255});
+    paint(image, 2032, 0, 2032, 1, {0, 0, 255, 255});
+    auto board = r.createTexture(image);
+    r.beginFrame({64, 48});
+    auto quad = rect(-2000, -1500, 2064, 1548, {255, 255, 255, 255});
+    r.drawTriangles(board.get(), quad.data(), 6, Blend::Normal);
+    r.endFrame();
+
+    for (int y = 0; y < 48; y += 3) {
+        for (int x = 0; x < 64; x += 3) {
+            if (x == 30 || x == 33) continue;  // where the two halves blend
+            SCOPED_TRACE(::testing::Message() << "pixel " << x << ", " << y);
+            expectNear(canvas.pixel(x, y), x < 32 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255}, 40);
+        }
+    }
+}
+
 TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
     struct Case {
         const char* what;
