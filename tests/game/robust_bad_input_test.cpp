@@ -1,0 +1,440 @@
+// Bad input to the whole game, as tables of cases played through the headless driver: a damaged
+// or odd settings file, a damaged text table, a missing part of the asset folder and odd script
+// lines. The game logs what is wrong and keeps going (a child still gets from the menu through
+// three questions to the stamp board where the pictures exist); nothing stored is lost.
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/rewards/stamps.h"
+#include "host/desktop/headless.h"
+#include "host/desktop/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+Json parseJson(const std::string& text) {
+    return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+}
+
+std::string textOf(const cJSON* object, const char* key) {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
+    return cJSON_IsString(item) ? item->valuestring : "";
+}
+
+std::string makeTempDir() {
+    std::string pattern = ::testing::TempDir() + "kolirama-bad-input-XXXXXX";
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    return pattern;
+}
+
+struct Played {
+    int status = -1;
+    std::vector<std::string> trace;
+    std::string errors;
+
+    bool has(const std::string& part) const {
+        for (const auto& line : trace) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : trace) n += line.find(part) != std::string::npos;
+        return n;
+    }
+    // The last "tree" event of the trace; its "root" is the scene.
+    Json lastTree() const {
+        for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+            if (it->find(R"("ev":"tree")") != std::string::npos) return parseJson(*it);
+        }
+        return Json(nullptr, cJSON_Delete);
+    }
+};
+
+// A headless run on a 1024 x 640 window, where design units are window pixels.
+Played headless(std::vector<std::string> args, const std::string& script) {
+    const std::string dir = makeTempDir();
+    std::ofstream(dir + "/script.txt", std::ios::binary) << script;
+    args.insert(args.begin(), {"--headless", "--window", "1024x640"});
+    args.insert(args.end(), {"--script", dir + "/script.txt", "--trace", dir + "/trace.jsonl"});
+    desktop::Options options;
+    std::string error;
+    Played run;
+    if (!desktop::parseOptions(args, options, error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    std::ostringstream errors;
+    run.status = desktop::runHeadless(options, errors);
+    run.errors = errors.str();
+    std::istringstream in(engine::readFile(dir + "/trace.jsonl").value_or(""));
+    for (std::string line; std::getline(in, line);) run.trace.push_back(line);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return run;
+}
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+// Depth first: the centres of every node of that type whose subtree names `picture` (any
+// picture if empty).
+void collect(const cJSON* node, const std::string& type, const std::string& picture,
+             std::vector<Point>& out) {
+    if (!cJSON_IsObject(node)) return;
+    if (const cJSON* root = cJSON_GetObjectItemCaseSensitive(node, "root")) node = root;
+    if (textOf(node, "type") == type) {
+        char* text = cJSON_PrintUnformatted(node);
+        const bool named =
+            picture.empty() || std::string(text).find("\"" + picture + "\"") != std::string::npos;
+        cJSON_free(text);
+        if (named) {
+            out.push_back({cJSON_GetObjectItemCaseSensitive(node, "wx")->valuedouble,
+                           cJSON_GetObjectItemCaseSensitive(node, "wy")->valuedouble});
+        }
+    }
+    const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
+    for (const cJSON* child = children ? children->child : nullptr; child; child = child->next)
+        collect(child, type, picture, out);
+}
+
+std::string tap(Point p) {
+    return "tap " + std::to_string(p.x) + " " + std::to_string(std::max(p.y, 4.0)) + "\n";
+}
+
+// A child's way from launch through three questions to the stamp board and back: the play
+// button, every answer piece and the third crayon are found once on a healthy game.
+const std::string& walkthrough() {
+    static const std::string script = [] {
+        const Played menu = headless({}, "wait 6\ndump\n");
+        std::vector<Point> play;
+        collect(menu.lastTree().get(), "ScaleButton", "btn_play.png", play);
+        EXPECT_EQ(play.size(), 1u) << "the play button";
+        if (play.empty()) return std::string("wait 1\n");
+
+        const Played question = headless({}, "wait 6\n" + tap(play[0]) + "wait 3\ndump\n");
+        std::vector<Point> answers, crayon;
+        collect(question.lastTree().get(), "ItemChoice", "", answers);
+        collect(question.lastTree().get(), "MenuItem", "cp_3.png", crayon);
+        EXPECT_FALSE(answers.empty()) << "the answer pieces";
+        EXPECT_EQ(crayon.size(), 1u) << "the third crayon";
+
+        std::string s = "wait 6\n" + tap(play[0]);
+        for (int q = 0; q < 3; ++q) {
+            s += "wait 2.5\n";
+            if (q == 0 && !crayon.empty()) s += tap(crayon[0]);
+            for (const Point& p : answers) s += tap(p) + "wait 0.2\n";
+            s += "wait 5\n";
+        }
+        const engine::Vec2 corner = Stamps::kCorner;
+        s += "down " + std::to_string(corner.x) + " " + std::to_string(corner.y) + "\n";
+        for (int i = 1; i <= 5; ++i)
+            s += "move " + std::to_string(corner.x + 70 * i) + " " + std::to_string(corner.y + 30 * i) + "\n";
+        s += "up " + std::to_string(corner.x + 350) + " " + std::to_string(corner.y + 150) +
+             "\nwait 6\ndump\n";
+        return s;
+    }();
+    return script;
+}
+
+// The walkthrough got a child to the stamp board, a printed stamp and the next question.
+void expectPlayedThrough(const Played& run) {
+    EXPECT_GE(run.count(R"("ev":"scene","name":"GameLayer")"), 4) << "three questions and the one after";
+    EXPECT_TRUE(run.has(R"("ev":"scene","name":"Stamps")")) << "the stamp board";
+    EXPECT_TRUE(run.has(R"("ev":"effect","name":"stamp-fx.mp3")")) << "a stamp printed";
+}
+
+void expectCleanEnd(const Played& run) {
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_NE(run.trace.back().find(R"("ev":"exit")"), std::string::npos) << run.trace.back();
+}
+
+std::string banner(const Played& run) {
+    const Json tree = run.lastTree();
+    // The banner is the only label of a question screen.
+    std::string text;
+    std::vector<const cJSON*> stack = {cJSON_GetObjectItemCaseSensitive(tree.get(), "root")};
+    while (!stack.empty()) {
+        const cJSON* node = stack.back();
+        stack.pop_back();
+        if (!cJSON_IsObject(node)) continue;
+        if (textOf(node, "type") == "Label") text = textOf(node, "text");
+        const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
+        for (const cJSON* child = children ? children->child : nullptr; child; child = child->next)
+            stack.push_back(child);
+    }
+    return text;
+}
+
+class BadInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override { dir_ = makeTempDir(); }
+    void TearDown() override {
+        engine::setLogSinks({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string dir_;
+};
+
+// --- the settings file ---
+
+TEST_F(BadInputTest, ADamagedSettingsFileIsSetAsideAndTheGameStartsAfresh) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"setup_7": true, "whichCrayon": 2, "options_1": tr)"},
+        {"empty", ""},
+        {"binary", std::string("\x7f"
+                               "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                               20)},
+        {"zero bytes", std::string(4096, '\0')},
+        {"an array", R"([{"setup_7": true}])"},
+        {"a number past any int", R"({"setup_7": true, "whichCrayon": 1e40})"},
+        {"deeply nested", std::string(100000, '[') + std::string(100000, ']')},
+        {"text before the object", "settings\n{\"setup_7\": true}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string store = dir_ + "/" + c.name;
+        fs::create_directories(store);
+        std::ofstream(desktop::storeFile(store), std::ios::binary) << c.text;
+        const Played run = headless({"--store", store}, walkthrough());
+        expectCleanEnd(run);
+        EXPECT_TRUE(run.has("settings.json.broken")) << "the log says where the old file went";
+        EXPECT_TRUE(run.has(R"("ev":"store","key":"setup_7","value":true)")) << "first-start defaults";
+        expectPlayedThrough(run);
+        // Nothing is lost: the old bytes are kept; the new file is whole and holds the crayon.
+        EXPECT_EQ(engine::readFile(desktop::storeFile(store) + ".broken").value_or("?"), c.text);
+        engine::setLogSinks(
+            {[](const std::string&) {}, [](const std::string& line) { ADD_FAILURE() << line; }});
+        engine::Store saved(desktop::storeFile(store));
+        EXPECT_TRUE(saved.getBool(keys::setup));
+        EXPECT_EQ(saved.getInt(keys::whichCrayon), 2);
+    }
+}
+
+TEST_F(BadInputTest, OddValuesInAReadableSettingsFileAreLivedWithAndKept) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a crayon past the four", R"({"setup_7": true, "options_1": true, "whichCrayon": 99})"},
+        {"a negative crayon", R"({"setup_7": true, "options_1": true, "whichCrayon": -2147483648})"},
+        {"a crayon as text", R"({"setup_7": true, "options_1": true, "whichCrayon": "blue"})"},
+        {"every activity off",
+         R"({"setup_7": true, "options_1": false, "options_2": false, "options_7": false})"},
+        {"no activity at all", R"({"setup_7": true})"},
+        {"the setup mark as text", R"({"setup_7": "yes", "options_1": 1})"},
+        {"a last question past the table",
+         R"({"setup_7": true, "options_1": true, "lastQuestionNumber": 2147483647})"},
+        {"a count left at two", R"({"setup_7": true, "options_1": true, "nbRightQuestionsInRow": 2})"},
+        {"a count out of range", R"({"setup_7": true, "options_1": true, "nbRightQuestionsInRow": -7})"},
+        {"languages that do not exist",
+         R"({"setup_7": true, "options_1": true, "forced_language": "zz", "last_language": "../..", "EN": "yes"})"},
+        {"sound as a number", R"({"setup_7": true, "options_1": true, "options_sound": 3})"},
+        {"unknown keys", R"({"setup_7": true, "options_1": true, "": "", "options_99": true, "\u0000": 1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string store = dir_ + "/" + std::to_string(&c - cases);
+        fs::create_directories(store);
+        std::ofstream(desktop::storeFile(store), std::ios::binary) << c.text;
+        const Played run = headless({"--store", store}, walkthrough());
+        expectCleanEnd(run);
+        EXPECT_FALSE(fs::exists(desktop::storeFile(store) + ".broken")) << "a readable file stays";
+        expectPlayedThrough(run);
+        // Whatever was stored, a tapped crayon is one of the four and is kept.
+        for (const auto& line : run.trace) {
+            if (line.find(R"("key":"whichCrayon")") != std::string::npos) {
+                EXPECT_NE(line.find(R"("value":2})"), std::string::npos) << line;
+            }
+        }
+        engine::Store saved(desktop::storeFile(store));
+        EXPECT_EQ(saved.getInt(keys::whichCrayon), 2);
+        EXPECT_TRUE(saved.getBool(keys::setup));
+    }
+}
+
+// --- the text table ---
+
+// The packaged assets with some entries replaced (an empty text removes the entry).
+std::string assetsWith(const std::string& dir,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
+    const fs::path root = fs::path(dir) / "assets";
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(KOLIRAMA_ASSETS_DIR)) {
+        bool replaced = false;
+        for (const auto& [name, text] : files) replaced = replaced || entry.path().filename() == name;
+        if (!replaced) fs::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& [name, text] : files) {
+        if (!text.empty()) std::ofstream(root / name, std::ios::binary) << text;
+    }
+    return root.string();
+}
+
+// Every text of the packaged table in every language replaced by `text`.
+std::string everyTextAs(const std::string& text) {
+    const Json table =
+        parseJson(engine::readFile(std::string(KOLIRAMA_ASSETS_DIR) + "/kolirama.j").value_or(""));
+    for (cJSON* entry = table ? table->child : nullptr; entry; entry = entry->next) {
+        for (cJSON* language = entry->child; language; language = language->next)
+            cJSON_SetValuestring(language, text.c_str());
+    }
+    char* printed = cJSON_PrintUnformatted(table.get());
+    std::string out = printed ? printed : "";
+    cJSON_free(printed);
+    return out;
+}
+
+TEST_F(BadInputTest, ADamagedTextTableLeavesTheBuiltInEnglishAndTheGamePlays) {
+    struct Case {
+        const char* name;
+        std::string table;
+        const char* bannerStart;  // of the question after the stamp board, in French
+    };
+    const Case cases[] = {
+        {"missing", "", "Paint the "},
+        {"empty", " ", "Paint the "},
+        {"binary", std::string("\xff\xfe\0\x01{\"games\"", 11), "Paint the "},
+        {"truncated", R"({"paint_letter_x": {"en": "Paint the letter XXXX.", "fr": "Colorie la)",
+         "Paint the "},
+        {"an array", R"([{"paint_letter_x": {"fr": "Colorie"}}])", "Paint the "},
+        {"texts as numbers", R"({"paint_letter_x": {"fr": 12}, "paint_number_x": {"fr": null}})",
+         "Paint the "},
+        {"only the menu in French", R"({"games": {"en": "Play", "fr": "Jouer"}})", "Paint the "},
+        {"printf directives", everyTextAs("%s%n%x%s XXXX %n"), "%s%n%x%s "},
+        {"broken UTF-8", everyTextAs("Colorie \xc3\x28 \xed\xa0\x80 XXXX \xf8\x88\x80\x80\x80"), "Colorie "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = dir_ + "/" + std::to_string(&c - cases);
+        const std::string assets = c.table.empty() ? assetsWith(dir, {{"kolirama.j", ""}})
+                                                   : assetsWith(dir, {{"kolirama.j", c.table}});
+        const Played run = headless({"--lang", "fr", "--assets", assets}, walkthrough());
+        expectCleanEnd(run);
+        expectPlayedThrough(run);
+        EXPECT_EQ(banner(run).rfind(c.bannerStart, 0), 0u) << banner(run);
+        // The voices stay French whatever the texts say.
+        EXPECT_TRUE(run.has(R"("ev":"effect","name":"fr_)"));
+    }
+}
+
+// --- the asset folder ---
+
+TEST_F(BadInputTest, AMissingPartOfTheAssetsIsLoggedAndTheGameKeepsRunning) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> replaced;  // empty text: removed
+        const char* logged;                                         // a log line names this
+        bool playable;  // the pictures are there, so a child can still play it through
+    };
+    const Case cases[] = {
+        {"no images", {{"images", ""}}, "/images/", false},
+        {"no atlases", {{"atlases", ""}}, "/atlases/", false},
+        {"no particles", {{"particles", ""}}, "/particles/", true},
+        {"no fonts", {{"fonts", ""}}, "fonts", true},
+        {"no sounds", {{"sounds", ""}}, "no such sound", true},
+        {"no text table", {{"kolirama.j", ""}}, "kolirama.j", true},
+        {"a file in place of the images", {{"images", "not a folder"}}, "/images/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = dir_ + "/" + std::to_string(&c - cases);
+        const std::string store = dir + "/store";
+        const Played run =
+            headless({"--assets", assetsWith(dir, c.replaced), "--store", store}, walkthrough());
+        expectCleanEnd(run);
+        EXPECT_TRUE(run.has(R"("ev":"log","text":")") && run.has(c.logged))
+            << "a log line names " << c.logged;
+        if (c.playable) expectPlayedThrough(run);
+        // The settings are written whatever is missing.
+        engine::Store saved(desktop::storeFile(store));
+        EXPECT_TRUE(saved.getBool(keys::setup));
+    }
+
+    // No asset folder at all: the menu stays empty but the game runs to the end of the script.
+    const Played nothing = headless({"--assets", dir_ + "/nowhere"}, walkthrough());
+    expectCleanEnd(nothing);
+    EXPECT_TRUE(nothing.has("nowhere"));
+}
+
+// --- script lines ---
+
+std::string repeated(const std::string& part, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+}
+
+TEST_F(BadInputTest, OddScriptLinesEitherPlayOrStopWithTheirLineNumber) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int status;
+        const char* message;  // the start of the one line on stderr; empty: nothing
+    };
+    const Case cases[] = {
+        {"Windows line ends", "wait 0.1\r\ntap 10 10\r\n# done\r\n", 0, ""},
+        {"tabs and spaces", "\t wait\t0.1  \n  tap   1   2   # a comment\n", 0, ""},
+        {"points far outside", "tap -1e30 1e30\ndown 1e38 -1e38\nmove 0 0\nup -0 -0\nwait 0.1\n", 0, ""},
+        {"touches out of order", "up 5 5\nmove 5 5\ncancel\ndown 1 1\ndown 2 2\nup 3 3\nup 3 3\n", 0, ""},
+        {"background twice, foreground twice", "background\nbackground\nwait 0.1\nforeground\nforeground\n",
+         0, ""},
+        {"a zero and a tiny wait", "wait 0\nwait 1e-9\nwait 0.008\n", 0, ""},
+        {"a mark at the start of the file", "\xef\xbb\xbfwait 1\n", 2, "script line 1: "},
+        {"carriage returns only", "wait 0.1\rtap 1 2\r", 2, "script line 1: "},
+        {"an endless number", "wait 0.1\ntap 1e999 2\n", 2, "script line 2: "},
+        {"not a number", "tap nan 2\n", 2, "script line 1: "},
+        {"hexadecimal", "tap 0x10 2\n", 2, "script line 1: "},
+        {"a plus sign", "wait +1\n", 2, "script line 1: "},
+        {"a wait past the limit", "wait 1e8\n", 2, "script line 1: "},
+        {"a comma", "tap 1,5 2\n", 2, "script line 1: "},
+        {"a comment glued on", "tap 1 2#3\n", 2, "script line 1: "},
+        {"one argument too many", "\n\n\ntap 1 2 3\n", 2, "script line 4: "},
+        {"capitals", "Wait 1\n", 2, "script line 1: "},
+        {"a NUL byte", std::string("wait 0.1\ntap 1 2\0 3\n", 20), 2, "script line 2: "},
+        {"a very long word", "wait 0.1\n" + std::string(1 << 20, 'w') + "\n", 2, "script line 2: "},
+        {"a very long number", "tap 1 " + std::string(1 << 20, '2') + "\n", 2, "script line 1: "},
+        {"ten thousand arguments", "wait 0.1\n\nwait" + repeated(" 1", 10000) + "\n", 2, "script line 3: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played run = headless({}, c.script);
+        EXPECT_EQ(run.status, c.status) << run.errors.substr(0, 200);
+        if (c.status == 0) {
+            EXPECT_EQ(run.errors, "");
+            ASSERT_FALSE(run.trace.empty());
+            EXPECT_NE(run.trace.back().find(R"("ev":"exit")"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors.substr(0, 200);
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << "one line";
+            EXPECT_TRUE(run.trace.empty()) << "a bad script plays nothing";
+        }
+    }
+}
+
+}  // namespace
