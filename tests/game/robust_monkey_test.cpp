@@ -123,13 +123,23 @@ struct Targets {
         list.push_back(p);
     }
 
-    void harvestTree(const cJSON* root, const Mapping& mapping) {
+    // Learns from one dump; returns the screen's name.
+    std::string harvestTree(const cJSON* root, const Mapping& mapping) {
         const cJSON* children = cJSON_GetObjectItemCaseSensitive(root, "children");
         const cJSON* main = children ? children->child : nullptr;
-        if (!main) return;
-        ScreenTargets& screen = screens[textOf(main, "type")];
+        if (!main) return "";
+        const std::string name = textOf(main, "type");
+        ScreenTargets& screen = screens[name];
         ++screen.dumps;
         harvest(main, mapping, screen);
+        return name;
+    }
+
+    // A screen with pictures but nothing to tap, where taps alone never lead on.
+    bool dragOnly(const std::string& name) const {
+        const auto it = screens.find(name);
+        return it != screens.end() && !it->second.pictures.empty() && it->second.buttons.empty() &&
+               it->second.answers.empty();
     }
 
   private:
@@ -152,10 +162,14 @@ struct Targets {
     }
 };
 
-// A headless script being written, counting its frames as the driver will play them.
+// A headless script being written, counting its frames as the driver will play them and
+// remembering where its dumps are, so a launch can be replayed up to one of them.
 class Script {
   public:
-    void line(const std::string& text) { text_ << text << "\n"; }
+    void line(const std::string& text) {
+        if (text == "dump") dumps_.push_back({lines_.size(), frames_});
+        lines_.push_back(text);
+    }
     void waitFrames(int frames) {
         if (frames <= 0) return;
         char buffer[40];
@@ -173,10 +187,27 @@ class Script {
         frames_ += 2;
     }
     int frames() const { return frames_; }
-    std::string text() const { return text_.str(); }
+    std::string text() const {
+        std::string out;
+        for (const std::string& l : lines_) out += l + "\n";
+        return out;
+    }
+    // The same script up to and including its dump number `n`.
+    Script throughDump(std::size_t n) const {
+        Script s;
+        s.lines_.assign(lines_.begin(), lines_.begin() + static_cast<long>(dumps_.at(n).line + 1));
+        s.dumps_.assign(dumps_.begin(), dumps_.begin() + static_cast<long>(n + 1));
+        s.frames_ = dumps_[n].frames;
+        return s;
+    }
 
   private:
-    std::ostringstream text_;
+    struct Dump {
+        std::size_t line;
+        int frames;
+    };
+    std::vector<std::string> lines_;
+    std::vector<Dump> dumps_;
     int frames_ = 0;
 };
 
@@ -186,15 +217,15 @@ class Monkey {
     Monkey(Dice& dice, const Targets& targets, const Mapping& mapping)
         : dice_(dice), targets_(targets), mapping_(mapping) {}
 
-    std::string play(int budgetFrames) {
-        Script s;
+    // Plays on from `s` (a fresh launch if empty) until the budget is spent.
+    Script play(Script s, int budgetFrames) {
         // Sometimes the boot scenes run their course, sometimes the child pokes at them.
-        if (dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
+        if (s.frames() == 0 && dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
         while (s.frames() < budgetFrames) {
             gesture(s);
             s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
         }
-        return s.text();
+        return s;
     }
 
   private:
@@ -229,8 +260,18 @@ class Monkey {
         return anywhere();
     }
 
+    // A screen with pictures but nothing to tap (the stamp board) is played by dragging.
+    const ScreenTargets* dragScreen() {
+        std::vector<const ScreenTargets*> found;
+        for (const auto& [name, screen] : targets_.screens) {
+            if (targets_.dragOnly(name)) found.push_back(&screen);
+        }
+        if (found.empty() || dice_.chance(50)) return screen();
+        return found[static_cast<std::size_t>(dice_.below(static_cast<int>(found.size())))];
+    }
+
     Point dragStart() {
-        const ScreenTargets* on = screen();
+        const ScreenTargets* on = dragScreen();
         if (on && !on->pictures.empty() && dice_.chance(60)) return pick(on->pictures);
         return dice_.chance(70) ? aim() : anywhere();
     }
@@ -371,7 +412,8 @@ class TraceChecker {
     TraceChecker(const Mapping& mapping, Targets& targets, Seen& seen)
         : mapping_(mapping), targets_(targets), seen_(seen) {}
 
-    void check(const std::vector<std::string>& lines) {
+    // Checks a launch's trace; `dumped` gets the screen of every dump, in order.
+    void check(const std::vector<std::string>& lines, std::vector<std::string>& dumped) {
         ASSERT_GE(lines.size(), 2u);
         double lastT = 0;
         bool countReset = false;  // the launch wrote its 0 to the question count
@@ -436,7 +478,8 @@ class TraceChecker {
                     count = v;
                 }
             } else if (ev == "tree") {
-                targets_.harvestTree(cJSON_GetObjectItemCaseSensitive(event.get(), "root"), mapping_);
+                dumped.push_back(
+                    targets_.harvestTree(cJSON_GetObjectItemCaseSensitive(event.get(), "root"), mapping_));
             } else if (ev == "log") {
                 const std::string text = textOf(event.get(), "text");
                 // Every name the game asks for is in the package, in every language.
@@ -508,35 +551,55 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     Seen seen;
     TraceChecker checker(mapping, targets, seen);
 
-    for (int launch = 0; launch < kLaunches; ++launch) {
-        SCOPED_TRACE("launch " + std::to_string(launch + 1));
-        const std::string script = Monkey(dice, targets, mapping).play(kFramesPerLaunch);
-        std::ofstream(dir_ + "/script.txt") << script;
+    // Plays one launch on the settings as the last launch left them.
+    auto play = [&](const Script& script, int launch, std::vector<std::string>& dumped) {
+        std::ofstream(dir_ + "/script.txt") << script.text();
         std::error_code ec;
-        fs::remove_all(dir_ + "/store-before", ec);
-        fs::create_directories(store);
-        fs::copy(store, dir_ + "/store-before", ec);
+        fs::remove_all(store, ec);
+        fs::copy(dir_ + "/store-before", store, ec);
+        const std::string lang = c.languages[static_cast<std::size_t>(launch) % c.languages.size()];
+        const std::string seed = std::to_string(c.seed * 100 + static_cast<std::uint64_t>(launch));
         desktop::Options options;
         std::string error;
-        const std::string lang = c.languages[static_cast<std::size_t>(launch) % c.languages.size()];
         ASSERT_TRUE(desktop::parseOptions(
             {"--headless", "--window", std::to_string(c.width) + "x" + std::to_string(c.height), "--lang",
-             lang, "--seed", std::to_string(c.seed * 100 + static_cast<std::uint64_t>(launch)), "--store",
-             store, "--script", dir_ + "/script.txt", "--trace", dir_ + "/trace.jsonl"},
+             lang, "--seed", seed, "--store", store, "--script", dir_ + "/script.txt", "--trace",
+             dir_ + "/trace.jsonl"},
             options, error))
             << error;
         std::ostringstream errors;
-        const int status = desktop::runHeadless(options, errors);
-        ASSERT_EQ(status, 0) << errors.str();
-        const auto lines = splitLines(engine::readFile(dir_ + "/trace.jsonl").value_or(""));
-        checker.check(lines);
+        ASSERT_EQ(desktop::runHeadless(options, errors), 0) << errors.str();
+        checker.check(splitLines(engine::readFile(dir_ + "/trace.jsonl").value_or("")), dumped);
         checkStoreFolder(store);
         if (HasFailure()) {
             FAIL() << "replay: kolirama --headless --window " << c.width << "x" << c.height << " --lang "
-                   << lang << " --seed " << c.seed * 100 + static_cast<std::uint64_t>(launch) << " --store "
-                   << dir_ << "/store-before --script " << dir_ << "/script.txt --trace -";
+                   << lang << " --seed " << seed << " --store " << dir_ << "/store-before --script " << dir_
+                   << "/script.txt --trace -";
         }
         ++seen.launches;
+    };
+
+    fs::create_directories(dir_ + "/store-before");
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch + 1));
+        const Script script = Monkey(dice, targets, mapping).play(Script(), kFramesPerLaunch);
+        std::vector<std::string> dumped;
+        play(script, launch, dumped);
+        if (HasFatalFailure()) return;
+        // Stuck on a screen whose way on was unknown when the script was written (the first stamp
+        // board): the same launch again up to its first dump there, then on with what it taught.
+        if (!dumped.empty() && targets.dragOnly(dumped.back())) {
+            const auto first = std::find(dumped.begin(), dumped.end(), dumped.back()) - dumped.begin();
+            const Script again =
+                Monkey(dice, targets, mapping)
+                    .play(script.throughDump(static_cast<std::size_t>(first)), kFramesPerLaunch);
+            std::vector<std::string> ignored;
+            play(again, launch, ignored);
+            if (HasFatalFailure()) return;
+        }
+        std::error_code ec;
+        fs::remove_all(dir_ + "/store-before", ec);
+        fs::copy(store, dir_ + "/store-before", ec);
     }
 
     // The monkey got deep enough to be worth its time: questions finished, a stamp printed.
