@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "engine/platform/log.h"
@@ -31,6 +32,24 @@ public:
         height_ = h;
     }
 };
+
+// Far above any picture of the game (the largest atlas page is about 3000 pixels high), and low
+// enough that a damaged header cannot make SDL_image allocate gigabytes before it fails.
+constexpr std::uint32_t kMaxImageSide = 8192;
+
+// The size a PNG file's header claims, or 0 x 0 if it is not a PNG header.
+std::pair<std::uint32_t, std::uint32_t> pngHeaderSize(const std::string& path) {
+    unsigned char h[24] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
+    auto bigEndian = [&](int at) {
+        return std::uint32_t(h[at]) << 24 | std::uint32_t(h[at + 1]) << 16 | std::uint32_t(h[at + 2]) << 8 |
+               std::uint32_t(h[at + 3]);
+    };
+    return {bigEndian(16), bigEndian(20)};
+}
 
 }  // namespace
 
@@ -60,6 +79,12 @@ std::shared_ptr<Texture> NullRenderer::createTexture(const Image& image) {
 bool loadImage(const std::string& path, Image& out) {
     static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     (void)ready;
+    const auto [w, h] = pngHeaderSize(path);
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        warn("cannot read the image %s: it claims %u x %u pixels, more than %u a side", path.c_str(), w, h,
+             kMaxImageSide);
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         warn("cannot read the image %s: %s", path.c_str(), IMG_GetError());
