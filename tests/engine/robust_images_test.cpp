@@ -1,0 +1,110 @@
+// Damaged picture files, as a table: each is refused with one log line naming it and leaves an
+// empty sprite, and a header that claims a huge picture is refused before anything is decoded,
+// so a few damaged bytes cannot make the game ask for gigabytes.
+#include <cstdint>
+
+#include "engine/gfx/sprite.h"
+#include "gfx_fixture.h"
+
+namespace enginetest {
+namespace {
+
+std::string bigEndian(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// The checksum PNG chunks carry, bit by bit.
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const std::uint32_t crc = crc32(body);
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc);
+}
+
+// A PNG whose header says w x h, with a few bytes of picture data.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+    const std::string header = bigEndian(w) + bigEndian(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string data = "\x78\x9c\x63\x00\x00\x00\x01\x00\x01";  // zlib of one zero byte
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+           chunk("IEND", "");
+}
+
+class DamagedImageTest : public AssetTest {
+  protected:
+    // What one frame of a scene holding `node` hands the renderer.
+    CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
+        auto scene = engine::Scene::create();
+        scene->addChild(std::move(node));
+        engine::Director::get().runWithScene(std::move(scene));
+        engine::Director::get().step();
+        engine::Director::get().draw(capture_);
+        return capture_;
+    }
+    CaptureRenderer capture_;
+};
+
+TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
+    writePng("images/good.png", solid(16, 16, {10, 200, 30, 255}));
+    const std::string good = engine::readFile((root_ / "images/good.png").string()).value_or("");
+    ASSERT_GT(good.size(), 40u);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;  // the log line also says this
+    };
+    std::vector<Case> cases = {
+        {"empty", "", ""},
+        {"words", "this is not a picture", ""},
+        {"the header only", good.substr(0, 33), ""},
+        {"a wrong checksum", good.substr(0, 29) + "\x01\x02\x03\x04" + good.substr(33), ""},
+        {"claims 60000 x 60000", pngClaiming(60000, 60000), "60000 x 60000"},
+        {"claims the widest int", pngClaiming(0x7fffffff, 1), "2147483647 x 1"},
+        {"claims every bit", pngClaiming(0xffffffff, 0xffffffff), "4294967295 x 4294967295"},
+        {"claims nothing", pngClaiming(0, 0), ""},
+        {"claims more than it holds", pngClaiming(64, 64), ""},
+    };
+    for (std::size_t at = 8; at < good.size(); at += good.size() / 6)
+        cases.push_back({"truncated", good.substr(0, at), ""});
+
+    fs::create_directories(root_ / "images/folder.png");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.bytes.size()) + " bytes)");
+        lines_.clear();
+        const std::string file = "damaged" + std::to_string(n++) + ".png";
+        write("images/" + file, c.bytes);
+        engine::Image image;
+        if (engine::loadImage((root_ / "images" / file).string(), image)) {
+            // Cut after the last picture data: what is there is the whole picture.
+            EXPECT_EQ(std::string(c.name), "truncated");
+            EXPECT_EQ(image.width, 16);
+            EXPECT_TRUE(lines_.empty());
+            continue;
+        }
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_NE(lines_[0].find(file), std::string::npos) << lines_[0];
+        EXPECT_NE(lines_[0].find(c.logged), std::string::npos) << lines_[0];
+
+        engine::Textures::reset();
+        auto sprite = engine::Sprite::createWithFile(file);
+        EXPECT_EQ(sprite->contentSize(), (engine::Size{}));
+        auto& drawn = drawScene(std::move(sprite));
+        EXPECT_TRUE(drawn.draws.empty());
+    }
+
+    // A folder where a picture should be, and the good picture still loads beside them all.
+    engine::Image image;
+    EXPECT_FALSE(engine::loadImage((root_ / "images/folder.png").string(), image));
+    ASSERT_TRUE(engine::loadImage((root_ / "images/good.png").string(), image));
+    EXPECT_EQ(image.width, 16);
+}
+
+}  // namespace
+}  // namespace enginetest
