@@ -280,20 +280,45 @@ TEST_F(BadInputTest, OddValuesInAReadableSettingsFileAreLivedWithAndKept) {
 
 // --- the text table ---
 
-// The packaged assets with some entries replaced (an empty text removes the entry).
+// A copy of the packaged folder `from` made of links, with some entries ("images",
+// "atlases/Graphics.plist") replaced by these bytes; an empty text removes the entry.
+void linkAssets(const fs::path& from, const fs::path& to,
+                const std::vector<std::pair<std::string, std::string>>& files) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        bool replaced = false, inside = false;
+        std::vector<std::pair<std::string, std::string>> deeper;
+        for (const auto& [path, text] : files) {
+            replaced = replaced || path == name;
+            if (path.rfind(name + "/", 0) == 0) {
+                inside = true;
+                deeper.push_back({path.substr(name.size() + 1), text});
+            }
+        }
+        if (inside) {
+            linkAssets(entry.path(), to / name, deeper);
+        } else if (!replaced) {
+            fs::create_symlink(entry.path(), to / name);
+        }
+    }
+    for (const auto& [path, text] : files) {
+        if (!text.empty() && path.find('/') == std::string::npos)
+            std::ofstream(to / path, std::ios::binary) << text;
+    }
+}
+
 std::string assetsWith(const std::string& dir,
                        const std::vector<std::pair<std::string, std::string>>& files) {
     const fs::path root = fs::path(dir) / "assets";
-    fs::create_directories(root);
-    for (const auto& entry : fs::directory_iterator(KOLIRAMA_ASSETS_DIR)) {
-        bool replaced = false;
-        for (const auto& [name, text] : files) replaced = replaced || entry.path().filename() == name;
-        if (!replaced) fs::create_symlink(entry.path(), root / entry.path().filename());
-    }
-    for (const auto& [name, text] : files) {
-        if (!text.empty()) std::ofstream(root / name, std::ios::binary) << text;
-    }
+    linkAssets(KOLIRAMA_ASSETS_DIR, root, files);
     return root.string();
+}
+
+// The first half of a packaged file.
+std::string halfOf(const std::string& path) {
+    const std::string bytes = engine::readFile(std::string(KOLIRAMA_ASSETS_DIR) + "/" + path).value_or("");
+    return bytes.substr(0, bytes.size() / 2);
 }
 
 // Every text of the packaged table in every language replaced by `text`.
@@ -360,6 +385,28 @@ TEST_F(BadInputTest, AMissingPartOfTheAssetsIsLoggedAndTheGameKeepsRunning) {
         {"no sounds", {{"sounds", ""}}, "no such sound", true},
         {"no text table", {{"kolirama.j", ""}}, "kolirama.j", true},
         {"a file in place of the images", {{"images", "not a folder"}}, "/images/", false},
+        {"half an atlas",
+         {{"atlases/Graphics.plist", halfOf("atlases/Graphics.plist")}},
+         "Graphics.plist",
+         false},
+        {"an atlas page that is no picture", {{"atlases/Graphics.png", "junk"}}, "Graphics.png", false},
+        {"half the stamp atlas",
+         {{"atlases/stamps.plist", halfOf("atlases/stamps.plist")}},
+         "stamps.plist",
+         false},
+        {"half a particle effect",
+         {{"particles/star.plist", halfOf("particles/star.plist")}},
+         "star.plist",
+         true},
+        {"half the font list", {{"fonts/fonts.plist", halfOf("fonts/fonts.plist")}}, "fonts", true},
+        {"half a font",
+         {{"fonts/DejaVuSans-Bold.ttf", halfOf("fonts/DejaVuSans-Bold.ttf")}},
+         "DejaVuSans",
+         true},
+        {"half the play button",
+         {{"images/btn_play.png", halfOf("images/btn_play.png")}},
+         "btn_play.png",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
