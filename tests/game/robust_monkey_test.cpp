@@ -26,6 +26,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
+#include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
 #include "host/desktop/headless.h"
 #include "host/desktop/options.h"
@@ -552,7 +553,9 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     TraceChecker checker(mapping, targets, seen);
 
     // Plays one launch on the settings as the last launch left them.
-    auto play = [&](const Script& script, int launch, std::vector<std::string>& dumped) {
+    std::string lastTrace;
+    auto play = [&](const Script& script, int launch, TraceChecker& checker,
+                    std::vector<std::string>& dumped) {
         std::ofstream(dir_ + "/script.txt") << script.text();
         std::error_code ec;
         fs::remove_all(store, ec);
@@ -567,25 +570,40 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
              dir_ + "/trace.jsonl"},
             options, error))
             << error;
+        // A launch is a new process: nothing printed on the stamp board before is there.
+        Stamps::placedStamps().clear();
         std::ostringstream errors;
         ASSERT_EQ(desktop::runHeadless(options, errors), 0) << errors.str();
-        checker.check(splitLines(engine::readFile(dir_ + "/trace.jsonl").value_or("")), dumped);
+        lastTrace = engine::readFile(dir_ + "/trace.jsonl").value_or("");
+        checker.check(splitLines(lastTrace), dumped);
         checkStoreFolder(store);
         if (HasFailure()) {
             FAIL() << "replay: kolirama --headless --window " << c.width << "x" << c.height << " --lang "
                    << lang << " --seed " << seed << " --store " << dir_ << "/store-before --script " << dir_
                    << "/script.txt --trace -";
         }
-        ++seen.launches;
     };
 
     fs::create_directories(dir_ + "/store-before");
     for (int launch = 0; launch < kLaunches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
+        ++seen.launches;
         const Script script = Monkey(dice, targets, mapping).play(Script(), kFramesPerLaunch);
         std::vector<std::string> dumped;
-        play(script, launch, dumped);
+        play(script, launch, checker, dumped);
         if (HasFatalFailure()) return;
+        if (launch == 1) {
+            // The same launch on the same settings plays out the same, byte for byte: nothing
+            // depends on addresses, on memory never written, or on the machine's clock.
+            const std::string first = lastTrace;
+            Targets unused;
+            Seen uncounted;
+            TraceChecker aside(mapping, unused, uncounted);
+            std::vector<std::string> ignored;
+            play(script, launch, aside, ignored);
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(first == lastTrace) << "the trace of a launch replayed differs";
+        }
         // Stuck on a screen whose way on was unknown when the script was written (the first stamp
         // board): the same launch again up to its first dump there, then on with what it taught.
         if (!dumped.empty() && targets.dragOnly(dumped.back())) {
@@ -594,7 +612,7 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
                 Monkey(dice, targets, mapping)
                     .play(script.throughDump(static_cast<std::size_t>(first)), kFramesPerLaunch);
             std::vector<std::string> ignored;
-            play(again, launch, ignored);
+            play(again, launch, checker, ignored);
             if (HasFatalFailure()) return;
         }
         std::error_code ec;
