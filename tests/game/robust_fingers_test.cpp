@@ -1,0 +1,168 @@
+// A random player with several fingers at once, as small children play: fingers land, slide and
+// lift in any order, the system cancels some, the back key and trips to the background come in
+// between. It plays the game from its start on the scenario fixture and sees the live screen, so
+// it presses what is there (the right answer now and then, the magic stamp on the board). When
+// every finger is up nothing may stay pressed or dragged, and the settings stay possible.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "engine/input/menu.h"
+#include "fixture.h"
+#include "game/app/app_delegate.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/item_choice.h"
+#include "game/rewards/stamps.h"
+
+using namespace engine;
+
+namespace {
+
+// splitmix64: the same stream on every machine.
+class Dice {
+  public:
+    explicit Dice(std::uint64_t seed) : state_(seed) {}
+    int below(int n) {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<int>((z ^ (z >> 31)) % static_cast<std::uint64_t>(n));
+    }
+    float between(float a, float b) { return a + (b - a) * static_cast<float>(below(10001)) / 10000; }
+
+  private:
+    std::uint64_t state_;
+};
+
+struct Finger {
+    bool down = false;
+    Vec2 at;
+};
+
+class FingersTest : public GameTest, public ::testing::WithParamInterface<std::uint64_t> {
+  protected:
+    static void visibleOfType(Node* node, const std::string& type, std::vector<Node*>& out) {
+        if (!node || !node->isVisible()) return;
+        if (node->typeName() == type) out.push_back(node);
+        for (Node* child : node->children()) visibleOfType(child, type, out);
+    }
+    std::vector<Node*> visible(const std::string& type) const {
+        std::vector<Node*> out;
+        visibleOfType(director().runningScene(), type, out);
+        return out;
+    }
+    std::string screenName() const {
+        Node* main = mainLayer();
+        return main ? main->typeName() : "";
+    }
+
+    // Where a finger lands: mostly on something that can be pressed on this screen.
+    Vec2 target(Dice& dice) {
+        if (Stamps* board = layer<Stamps>(); board && dice.below(100) < 70)
+            return windowPoint(*board->magicStamp());
+        std::vector<Node*> answers = visible("ItemChoice");
+        std::vector<Node*> right;
+        for (Node* n : answers) {
+            if (static_cast<ItemChoice*>(n)->correct) right.push_back(n);
+        }
+        std::vector<Node*> buttons = visible("ScaleButton");
+        for (Node* n : visible("MenuItem")) buttons.push_back(n);
+        const int roll = dice.below(100);
+        const std::vector<Node*>& pool = roll < 25   ? right
+                                         : roll < 50 ? answers
+                                         : roll < 80 ? buttons
+                                                     : right;
+        if (roll < 90 && !pool.empty()) {
+            const Vec2 p =
+                windowPoint(*pool[static_cast<std::size_t>(dice.below(static_cast<int>(pool.size())))]);
+            return {std::clamp(p.x + dice.between(-15, 15), 1.0f, 1023.0f),
+                    std::clamp(p.y + dice.between(-15, 15), 1.0f, 639.0f)};
+        }
+        return {dice.between(0, 1024), dice.between(0, 640)};
+    }
+
+    // What must hold after every frame, and with every finger up.
+    void checkSettings() const {
+        const int crayon = director().store().getInt(keys::whichCrayon);
+        EXPECT_TRUE(crayon >= 0 && crayon <= 3) << "whichCrayon " << crayon;
+        const int count = director().store().getInt(keys::nbRightQuestionsInRow);
+        EXPECT_TRUE(count >= 0 && count <= 2) << "nbRightQuestionsInRow " << count;
+    }
+    void checkNothingHeld() const {
+        for (const char* type : {"MenuItem", "ScaleButton", "ItemChoice"}) {
+            for (Node* n : findAll(director().runningScene(), type))
+                EXPECT_FALSE(static_cast<MenuItem*>(n)->isSelected())
+                    << type << " stays pressed on " << screenName();
+        }
+        if (Stamps* board = layer<Stamps>()) {
+            EXPECT_FALSE(board->isDragging()) << "the stamp stays dragged";
+        }
+    }
+};
+
+TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
+    Dice dice(GetParam());
+    app::applicationDidFinishLaunching();
+    std::array<Finger, 3> fingers;
+    std::map<std::string, int> screens;
+    std::string last;
+    constexpr int kFrames = 240 * 60;
+    bool lifted = false;  // a finger came up in the last frame
+    for (int frame = 0; frame < kFrames && !director().hasEnded(); ++frame) {
+        const bool liftedBefore = lifted;
+        lifted = false;
+        const int id = dice.below(3);
+        Finger& f = fingers[static_cast<std::size_t>(id)];
+        const int roll = dice.below(1000);
+        if (roll < 60) {
+            if (!f.down) {
+                f = {true, target(dice)};
+                director().touchBegan(id + 1, f.at);
+            } else {
+                // Slides a little, or across to somewhere else (the stamp towards the board).
+                const Vec2 to =
+                    dice.below(3) == 0 ? target(dice) : Vec2{dice.between(100, 900), dice.between(80, 500)};
+                f.at = {f.at.x + (to.x - f.at.x) / 3, f.at.y + (to.y - f.at.y) / 3};
+                director().touchMoved(id + 1, f.at);
+            }
+        } else if (roll < 100 && f.down) {
+            director().touchEnded(id + 1, f.at);
+            f.down = false;
+            lifted = true;
+        } else if (roll < 104 && f.down) {
+            director().touchCancelled(id + 1);
+            f.down = false;
+            lifted = true;
+        } else if (roll < 106 && (screenName() == "GameLayer" || screenName() == "Stamps") && !liftedBefore) {
+            // On the main menu the back key ends the game; a key pressed as the screen changes
+            // (a finger just lifted from the back button) reaches the next one.
+            director().backKey();
+        } else if (roll < 107) {
+            app::applicationDidEnterBackground();
+            step(dice.below(120));
+            app::applicationWillEnterForeground();
+        }
+        step();
+        checkSettings();
+        if (screenName() != last) {
+            last = screenName();
+            ++screens[last];
+        }
+        bool anyDown = false;
+        for (const Finger& g : fingers) anyDown = anyDown || g.down;
+        if (!anyDown) checkNothingHeld();
+        if (HasFailure()) {
+            FAIL() << "seed " << GetParam() << ", frame " << frame << ", screen " << screenName();
+        }
+    }
+    EXPECT_FALSE(director().hasEnded());
+    // It played deep: questions, the board, a stamp.
+    EXPECT_GT(screens["GameLayer"], 3);
+    EXPECT_GT(screens["Stamps"], 0);
+    EXPECT_FALSE(Stamps::placedStamps().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FingersTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+}  // namespace
