@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "game/app/app_delegate.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/rewards/stamps.h"
 
@@ -89,6 +90,18 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
         const int count = director().store().getInt(keys::nbRightQuestionsInRow);
         EXPECT_TRUE(count >= 0 && count <= 2) << "nbRightQuestionsInRow " << count;
     }
+    // On the activity screen the stored crayon is the one raised, and only it.
+    void checkCrayons() const {
+        auto* screen = layer<GameLayer>();
+        if (!screen || !screen->crayonMenu()) return;
+        const auto crayons = screen->crayonMenu()->items();
+        const int stored = director().store().getInt(keys::whichCrayon);
+        for (std::size_t i = 0; i < crayons.size(); ++i) {
+            const bool raised = crayons[i]->position().y > 0;
+            EXPECT_EQ(raised, static_cast<int>(i) == stored)
+                << "crayon " << i << " with crayon " << stored << " stored";
+        }
+    }
     void checkNothingHeld() const {
         for (const char* type : {"MenuItem", "ScaleButton", "ItemChoice"}) {
             for (Node* n : findAll(director().runningScene(), type))
@@ -107,6 +120,8 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
     std::array<Finger, 3> fingers;
     std::map<std::string, int> screens;
     std::string last;
+    int lastCount = 0;
+    bool boardDue = false;
     constexpr int kFrames = 240 * 60;
     bool lifted = false;  // a finger came up in the last frame
     for (int frame = 0; frame < kFrames && !director().hasEnded(); ++frame) {
@@ -145,10 +160,22 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
         }
         step();
         checkSettings();
+        // Each finished question counts one; the third opens the stamp board and starts again.
+        const int count = store().getInt(keys::nbRightQuestionsInRow);
+        if (count != lastCount) {
+            EXPECT_EQ(count, (lastCount + 1) % 3) << "the question count went from " << lastCount;
+            boardDue = count == 0;
+            lastCount = count;
+        }
         if (screenName() != last) {
             last = screenName();
             ++screens[last];
+            if (last == "Stamps") {
+                EXPECT_TRUE(boardDue) << "the stamp board opens only after the third finished question";
+            }
+            if (last == "Stamps" || last == "GameLayer") boardDue = false;
         }
+        checkCrayons();
         bool anyDown = false;
         for (const Finger& g : fingers) anyDown = anyDown || g.down;
         if (!anyDown) checkNothingHeld();
