@@ -14,6 +14,7 @@
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
+#include "game/frame/question.h"
 #include "game/rewards/stamps.h"
 
 using namespace engine;
@@ -102,6 +103,24 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
                 << "crayon " << i << " with crayon " << stored << " stored";
         }
     }
+    // Once a question is finished, however the fingers go on, neither praise nor frown is heard
+    // until the next screen.
+    void checkNoVoiceAfterTheEnd(const Question*& finished, std::size_t& heardUpTo) const {
+        auto* screen = layer<GameLayer>();
+        const Question* question = screen ? screen->question() : nullptr;
+        if (question != finished) finished = nullptr;
+        if (!finished && question && question->isFinished()) {
+            finished = question;
+            heardUpTo = log_.size();
+        }
+        if (!finished) return;
+        for (; heardUpTo < log_.size(); ++heardUpTo) {
+            const std::string name = log_[heardUpTo].name();
+            if (log_[heardUpTo].event != "effect") continue;
+            EXPECT_EQ(name.find("wrong_"), std::string::npos) << name << " after the question was finished";
+            EXPECT_EQ(name.find("correct_"), std::string::npos) << name << " after the question was finished";
+        }
+    }
     void checkNothingHeld() const {
         for (const char* type : {"MenuItem", "ScaleButton", "ItemChoice"}) {
             for (Node* n : findAll(director().runningScene(), type))
@@ -122,6 +141,8 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
     std::string last;
     int lastCount = 0;
     bool boardDue = false;
+    const Question* finishedQuestion = nullptr;
+    std::size_t heardUpTo = 0;
     constexpr int kFrames = 240 * 60;
     bool lifted = false;  // a finger came up in the last frame
     for (int frame = 0; frame < kFrames && !director().hasEnded(); ++frame) {
@@ -176,6 +197,7 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
             if (last == "Stamps" || last == "GameLayer") boardDue = false;
         }
         checkCrayons();
+        checkNoVoiceAfterTheEnd(finishedQuestion, heardUpTo);
         bool anyDown = false;
         for (const Finger& g : fingers) anyDown = anyDown || g.down;
         if (!anyDown) checkNothingHeld();
