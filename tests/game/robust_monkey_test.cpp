@@ -414,8 +414,12 @@ class TraceChecker {
         : mapping_(mapping), targets_(targets), seen_(seen) {}
 
     // Checks a launch's trace; `dumped` gets the screen of every dump, in order.
-    void check(const std::vector<std::string>& lines, std::vector<std::string>& dumped) {
+    // `settings` holds the stored values the launch started from and gets them as its last
+    // flush wrote them.
+    void check(const std::vector<std::string>& lines, std::vector<std::string>& dumped,
+               std::map<std::string, engine::Store::Value>& settings) {
         ASSERT_GE(lines.size(), 2u);
+        std::map<std::string, engine::Store::Value> written = settings;
         double lastT = 0;
         bool countReset = false;  // the launch wrote its 0 to the question count
         int count = 0;
@@ -452,9 +456,18 @@ class TraceChecker {
             } else if (ev == "volume") {
                 const double v = numberOf(event.get(), "value");
                 EXPECT_TRUE(v >= 0 && v <= 1) << "volume " << v;
+            } else if (ev == "flush") {
+                settings = written;
             } else if (ev == "store") {
                 const std::string key = textOf(event.get(), "key");
                 const cJSON* value = cJSON_GetObjectItemCaseSensitive(event.get(), "value");
+                if (cJSON_IsBool(value)) {
+                    written[key] = cJSON_IsTrue(value) != 0;
+                } else if (cJSON_IsNumber(value)) {
+                    written[key] = static_cast<int>(value->valuedouble);
+                } else if (cJSON_IsString(value)) {
+                    written[key] = std::string(value->valuestring);
+                }
                 if (key == keys::whichCrayon) {
                     ASSERT_TRUE(cJSON_IsNumber(value));
                     EXPECT_TRUE(value->valuedouble >= 0 && value->valuedouble <= 3)
@@ -575,8 +588,13 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         std::ostringstream errors;
         ASSERT_EQ(desktop::runHeadless(options, errors), 0) << errors.str();
         lastTrace = engine::readFile(dir_ + "/trace.jsonl").value_or("");
-        checker.check(splitLines(lastTrace), dumped);
+        // Nothing flushed is lost: the file holds exactly what the last flush of the trace wrote.
+        std::map<std::string, engine::Store::Value> settings =
+            engine::Store(desktop::storeFile(dir_ + "/store-before")).values();
+        checker.check(splitLines(lastTrace), dumped, settings);
         checkStoreFolder(store);
+        EXPECT_TRUE(engine::Store(desktop::storeFile(store)).values() == settings)
+            << "the settings file is not what was flushed";
         if (HasFailure()) {
             FAIL() << "replay: kolirama --headless --window " << c.width << "x" << c.height << " --lang "
                    << lang << " --seed " << seed << " --store " << dir_ << "/store-before --script " << dir_
