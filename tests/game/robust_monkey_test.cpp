@@ -539,6 +539,10 @@ struct MonkeyCase {
     std::vector<const char*> languages;  // one a launch, in turn
 };
 
+void PrintTo(const MonkeyCase& c, std::ostream* out) {
+    *out << "seed " << c.seed << " on " << c.width << "x" << c.height;
+}
+
 class MonkeyTest : public ::testing::TestWithParam<MonkeyCase> {
   protected:
     void TearDown() override {
