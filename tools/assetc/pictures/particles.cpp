@@ -1,5 +1,7 @@
 // A particle definition is an XML property list kept as written; it is only parsed here to catch
-// a broken file or a texture that no drawing provides before the game ever sees it.
+// a broken file or a texture that no drawing provides before the game ever sees it. The output
+// folder keeps only what this run made: a broken or removed effect leaves nothing stale behind
+// for the checks to mistake for a good one.
 #include "particles.h"
 
 #include <plist/plist++.h>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "files.h"
 #include "render_cache.h"
@@ -23,6 +26,7 @@ bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& ca
     }
 
     bool ok = true;
+    std::set<std::string> made = textures;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(src, ec)) {
         if (entry.path().extension() != ".plist") {
@@ -45,7 +49,21 @@ bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& ca
             ok = false;
             continue;
         }
-        ok = writeFileIfChanged(out / label, *xml) && ok;
+        if (writeFileIfChanged(out / label, *xml)) {
+            made.insert(label);
+        } else {
+            ok = false;
+        }
+    }
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(out, ec)) {
+        if (!made.count(entry.path().filename().string())) {
+            stale.push_back(entry.path());
+        }
+    }
+    for (const auto& path : stale) {
+        std::printf("pictures: particles: removing %s, no good source makes it now\n", path.c_str());
+        fs::remove(path, ec);
     }
     return ok;
 }
