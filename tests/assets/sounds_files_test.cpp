@@ -1,8 +1,11 @@
 // Every sound the game names is packaged and plays: it decodes with SDL_mixer as an effect, and
-// the pieces the game streams as music (and a sample of voices) also open as music.
+// the pieces the game streams as music (and a sample of voices) also open as music. Each plain
+// sound comes from exactly one source, so a file left behind by a deleted recipe is not taken
+// for a made one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,19 @@ TEST(SoundFiles, EveryNamedSoundExistsDecodesAndIsNotSilent) {
             bad.push_back(name + " (silent)");
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " bad, first: " << bad.front();
+}
+
+TEST(SoundFiles, EveryPlainSoundHasExactlyOneSource) {
+    std::map<std::string, std::vector<std::string>> sources;
+    for (const std::string& name : synthesisedNames()) sources[name].push_back("a recipe");
+    for (const std::string& line : readLines(std::string(KOLIRAMA_SOURCE_DIR) + "/assets/src/voices/en.tsv"))
+        sources[line.substr(0, line.find('\t'))].push_back("en.tsv");
+    for (const std::string& name :
+         readLines(std::string(KOLIRAMA_SOURCE_DIR) + "/assets/names/sound-files-unprefixed.txt")) {
+        const std::vector<std::string>& from = sources[name];
+        EXPECT_EQ(from.size(), 1u) << name << " is made by " << from.size() << " sources"
+                                   << (from.empty() ? "" : ", first " + from.front());
+    }
 }
 
 TEST(SoundFiles, MusicAndJinglesOpenAsStreamedMusic) {
