@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "engine/input/menu.h"
 #include "fixture.h"
 #include "game/app/app_delegate.h"
+#include "game/app/links.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
@@ -142,6 +144,11 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
     int lastCount = 0;
     bool boardDue = false;
     const Question* finishedQuestion = nullptr;
+    std::size_t linksSeen = 0;
+    std::set<Micros> touched;  // when a finger came down or moved, in the game's time
+    const std::set<std::string> gameLinks = {
+        links::storeDetailsLink, links::parentsPageLink, links::moreGamesLink,  links::newsLink,
+        links::videoLink,        links::socialPageLink,  links::supportMailLink};
     std::size_t heardUpTo = 0;
     constexpr int kFrames = 240 * 60;
     bool lifted = false;  // a finger came up in the last frame
@@ -154,6 +161,7 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
         if (roll < 60) {
             if (!f.down) {
                 f = {true, target(dice)};
+                touched.insert(director().time());
                 director().touchBegan(id + 1, f.at);
             } else {
                 // Slides a little, or across to somewhere else (the stamp towards the board).
@@ -161,6 +169,7 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
                     dice.below(3) == 0 ? target(dice) : Vec2{dice.between(100, 900), dice.between(80, 500)};
                 f.at = {f.at.x + (to.x - f.at.x) / 3, f.at.y + (to.y - f.at.y) / 3};
                 director().touchMoved(id + 1, f.at);
+                touched.insert(director().time());
             }
         } else if (roll < 100 && f.down) {
             director().touchEnded(id + 1, f.at);
@@ -198,6 +207,18 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
         }
         checkCrayons();
         checkNoVoiceAfterTheEnd(finishedQuestion, heardUpTo);
+        // A parents' link opens one second after the press that began a hold, while a finger is
+        // still down, and it is one of the game's.
+        for (; linksSeen < opened_.size(); ++linksSeen) {
+            bool down = false;
+            for (const Finger& g : fingers) down = down || g.down;
+            EXPECT_TRUE(down) << opened_[linksSeen] << " opened with no finger down";
+            // The hold began when a finger landed on or slid onto the button.
+            const auto began = touched.lower_bound(director().time() - seconds(1.0 + 2.5 / 60));
+            EXPECT_TRUE(began != touched.end() && *began <= director().time() - seconds(1.0 - 2.5 / 60))
+                << opened_[linksSeen] << " opened but no hold began a second before";
+            EXPECT_TRUE(gameLinks.count(opened_[linksSeen])) << opened_[linksSeen];
+        }
         bool anyDown = false;
         for (const Finger& g : fingers) anyDown = anyDown || g.down;
         if (!anyDown) checkNothingHeld();
