@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -51,6 +53,9 @@ struct SdlRenderer::Batch {
     Blend blend = Blend::Normal;
     float width = 0;   // window size of the frame: clipping, and flipping y
     float height = 0;
+    bool software = false;  // SDL's own rasteriser, which needs large triangles cut smaller
+    std::vector<SDL_Vertex> clipped;
+    std::vector<SDL_Vertex> pieces;
 };
 
 namespace {
@@ -109,10 +114,70 @@ void appendClipped(std::vector<SDL_Vertex>& out, const SDL_Vertex* tri, float w,
     }
 }
 
+// SDL's software rasteriser multiplies a texel coordinate by the triangle's doubled area in
+// half-pixel units (8 x the area in pixels) in 32 bits: beyond that it reads wrong texels (a torn
+// background) or memory outside the texture. Triangles are cut until area x texel stays at half
+// of that bound.
+constexpr double kSoftwareAreaTexelLimit = double(1 << 27);
+constexpr int kMaxSplitLevel = 8;
+
+// How often every triangle of one picture is cut in four so that each piece is safe for the
+// software rasteriser. One level for the whole picture, so the pieces of neighbouring triangles
+// meet at the same points and leave no cracks.
+int splitLevel(const std::vector<SDL_Vertex>& tris, int texW, int texH) {
+    int level = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const SDL_FPoint a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        double area = std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
+        double texel = 1;
+        for (std::size_t k = i; k < i + 3; ++k)
+            texel = std::max({texel, std::abs(double(tris[k].tex_coord.x) * texW),
+                              std::abs(double(tris[k].tex_coord.y) * texH)});
+        int need = 0;
+        while (area * texel > kSoftwareAreaTexelLimit && need < kMaxSplitLevel) {
+            area /= 4;
+            ++need;
+        }
+        level = std::max(level, need);
+    }
+    return level;
+}
+
+// The middle of an edge, the same whichever way round the edge is walked.
+SDL_Vertex middle(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto half = [](float x, float y) { return (x + y) * 0.5f; };
+    auto half8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int(x) + int(y) + 1) / 2); };
+    return SDL_Vertex{{half(a.position.x, b.position.x), half(a.position.y, b.position.y)},
+                      {half8(a.color.r, b.color.r), half8(a.color.g, b.color.g), half8(a.color.b, b.color.b),
+                       half8(a.color.a, b.color.a)},
+                      {half(a.tex_coord.x, b.tex_coord.x), half(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Appends the triangle cut `level` times into four through the middles of its edges.
+void appendSplit(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                 int level) {
+    if (level == 0) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+    appendSplit(out, a, ab, ca, level - 1);
+    appendSplit(out, ab, b, bc, level - 1);
+    appendSplit(out, ca, bc, c, level - 1);
+    appendSplit(out, ab, bc, ca, level - 1);
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+           std::strcmp(info.name, "software") == 0;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : batch_(std::make_unique<Batch>()), renderer_(renderer) {
     batch_->owner->renderer = renderer;
+    batch_->software = isSoftware(renderer);
     batch_->vertices.reserve(6 * 1024);
 }
 
@@ -159,13 +224,32 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         batch_->blend = blend;
     }
     const float h = batch_->height;
+    auto& clipped = batch_->clipped;
+    clipped.clear();
     for (int i = 0; i + 2 < count; i += 3) {
         SDL_Vertex tri[3];
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + k];
             tri[k] = SDL_Vertex{{v.position.x, h - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}};
         }
-        appendClipped(batch_->vertices, tri, batch_->width, h);
+        appendClipped(clipped, tri, batch_->width, h);
+    }
+    const int level = batch_->software && own ? splitLevel(clipped, own->width(), own->height()) : 0;
+    if (level == 0) {
+        batch_->vertices.insert(batch_->vertices.end(), clipped.begin(), clipped.end());
+        return;
+    }
+    // One submission per piece: within one call SDL's software path takes two neighbouring
+    // triangles for a rectangle when they only look like one, and leaves a corner undrawn.
+    auto& pieces = batch_->pieces;
+    pieces.clear();
+    for (std::size_t i = 0; i + 2 < clipped.size(); i += 3)
+        appendSplit(pieces, clipped[i], clipped[i + 1], clipped[i + 2], level);
+    flush();
+    for (std::size_t i = 0; i + 2 < pieces.size(); i += 3) {
+        batch_->vertices.insert(batch_->vertices.end(), pieces.begin() + long(i),
+                                pieces.begin() + long(i) + 3);
+        flush();
     }
 }
 

@@ -68,6 +68,58 @@ TEST_F(RendererTest, PicturesLargerThanTheWindowAreNotTorn) {
     }
 }
 
+// A gradient texture: red follows the texel column, green the texel row (256 steps each), so a
+// pixel shows which texel landed on it.
+engine::Image gradient(int w, int h) {
+    engine::Image image{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.rgba.insert(image.rgba.end(), {std::uint8_t(x * 256 / w), std::uint8_t(y * 256 / h), 0, 255});
+    return image;
+}
+
+TEST_F(RendererTest, LargePicturesOnAWholeWindowShowTheRightTexels) {
+    // The activity background on the default window (1200 x 720 texels shown 1552 x 932 pixels,
+    // overhanging every edge), a full-window picture, and a large picture from far inside a big
+    // atlas page. SDL's software rasteriser reads wrong texels on triangles this large.
+    struct Case {
+        const char* what;
+        int window, windowH, texW, texH;
+        float x0, y0, x1, y1;  // the quad in window pixels
+        float u0, v0, u1, v1;  // the part of the texture it shows
+    };
+    for (const Case& c : {Case{"background overhanging the window", 1280, 720, 1200, 720, -136.25f, -105.75f,
+                               1416.25f, 825.75f, 0, 0, 1, 1},
+                          Case{"picture filling the window", 1024, 640, 1024, 640, 0, 0, 1024, 640, 0, 0, 1, 1},
+                          Case{"atlas frame far into its page", 900, 600, 4096, 4096, 100, 100, 800, 500, 0.5f,
+                               0.7f, 0.75f, 0.8f}}) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(c.window, c.windowH);
+        auto& r = canvas.renderer();
+        auto texture = r.createTexture(gradient(c.texW, c.texH));
+        auto v = [&](float x, float y, float u, float t) { return Vertex{{x, y}, u, t}; };
+        std::vector<Vertex> quad = {v(c.x0, c.y0, c.u0, c.v1), v(c.x1, c.y0, c.u1, c.v1), v(c.x1, c.y1, c.u1, c.v0),
+                                    v(c.x0, c.y0, c.u0, c.v1), v(c.x1, c.y1, c.u1, c.v0), v(c.x0, c.y1, c.u0, c.v0)};
+        r.beginFrame({float(c.window), float(c.windowH)});
+        r.drawTriangles(texture.get(), quad.data(), 6, Blend::Normal);
+        r.endFrame();
+
+        int wrong = 0;
+        for (int y = 4; y < c.windowH - 4; y += 7) {
+            for (int x = 4; x < c.window - 4; x += 7) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                if (px < c.x0 + 2 || px > c.x1 - 2 || py < c.y0 + 2 || py > c.y1 - 2) continue;
+                const float u = c.u0 + (c.u1 - c.u0) * (px - c.x0) / (c.x1 - c.x0);
+                const float t = c.v1 + (c.v0 - c.v1) * (py - c.y0) / (c.y1 - c.y0);
+                const SDL_Color got = canvas.pixel(x, y);
+                wrong += std::abs(got.r - int(u * c.texW) * 256 / c.texW) > 4 ||
+                         std::abs(got.g - int(t * c.texH) * 256 / c.texH) > 4;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
     struct Case {
         const char* what;
