@@ -2,7 +2,10 @@
 // with the shape's name.
 #include "game/activities/game7.h"
 
+#include "engine/core/director.h"
 #include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -39,8 +42,16 @@ PickOneContent Game7::chooseContent() {
                                  Utilities::append("f-sh", n, ".png"), i == targetSlot_,
                                  Utilities::localizedSound(Utilities::append("s", n, ".mp3"))});
     }
-    content.banner = {std::string("Paint the ") + kEnglishEndings[asked - 1], "paint_x",
-                      Utilities::localizedString(kNameKeys[asked - 1])};
+    content.banner = {std::string("Paint the ") + kEnglishEndings[asked - 1], "paint_x", ""};
     content.voice = {"qgame7.mp3", Utilities::append("s", asked, ".mp3"), 0.9f, kDelays};
     return content;
+}
+
+// The shape's name comes from the text table only for a banner from the table; an English banner
+// looks nothing up.
+std::string Game7::bannerString(const BannerText& banner) {
+    if (director().store().getBool(keys::english)) return banner.english;
+    const std::string text = Utilities::localizedString(banner.key);
+    const std::string name = Utilities::localizedString(kNameKeys[shapes_[targetSlot_] - 1]);
+    return Utilities::replaceStringWithStringFromString("XXXX", name, text);
 }

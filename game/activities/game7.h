@@ -16,6 +16,7 @@ class Game7 : public PickOneActivity {
 
   protected:
     PickOneContent chooseContent() override;
+    std::string bannerString(const BannerText& banner) override;
 
   private:
     std::array<int, 4> shapes_{};

@@ -1,6 +1,11 @@
 // The pick-one frame as the number and shape activities configure it (rings of pictures, banners,
 // spoken questions in English and another language), and as a multi-answer activity without
 // item sounds would: scaled items, the frown at once, praise not doubled.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "fixture.h"
 #include "game/activities/game2.h"
 #include "game/activities/game7.h"
@@ -8,6 +13,7 @@
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
+#include "game/util/utilities.h"
 
 using namespace engine;
 
@@ -62,6 +68,52 @@ TEST_F(PickOneTest, ItemSoundsAreLocalisedForNumbersAndShapes) {
     EXPECT_EQ(whenHeard("ru_qgame7.mp3"), 0);
     wait(1.2);
     EXPECT_NEAR(whenHeard("ru_s5.mp3"), 1.02, kFrameSeconds + 1e-6);
+}
+
+namespace {
+
+// A text table with the words of the shape banner, loaded as the game loads its own.
+void useShapeTexts() {
+    namespace fs = std::filesystem;
+    const std::string root = assetRoot();
+    const fs::path dir = fs::path(::testing::TempDir()) / "kolirama-shape-texts";
+    fs::create_directories(dir);
+    std::ofstream(dir / "kolirama.j") << R"({"paint_x": {"en": "Paint the XXXX.", "fr": "Colorie XXXX."},
+        "pentagon": {"en": "pentagon", "fr": "le pentagone"}})";
+    setAssetRoot(dir.string());
+    Utilities::initUtilities();
+    setAssetRoot(root);
+}
+
+}  // namespace
+
+TEST_F(PickOneTest, TheShapeBannerTakesTheNameFromTheTableOnlyOutsideEnglish) {
+    useShapeTexts();
+    struct Case {
+        const char* code;
+        const char* banner;
+        std::vector<std::string> lookedUp;  // text-table keys read while the question is built
+    };
+    const Case cases[] = {
+        {"en", "Paint the pentagon.", {}},
+        {"fr", "Colorie le pentagone.", {"paint_x", "pentagon"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        setLanguage(c.code);
+        std::vector<std::string> lookedUp;
+        const auto note = [&lookedUp](const std::string& line) {
+            const std::string mark = "key : ";
+            if (line.rfind(mark, 0) == 0)
+                lookedUp.push_back(line.substr(mark.size(), line.find(',') - mark.size()));
+        };
+        setLogSinks({note, note});
+        auto* game = start<Game7>(7, {0, 9, 1});  // 10 11 1 2, the pentagon asked
+        setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->banner()->string(), c.banner);
+        EXPECT_EQ(lookedUp, c.lookedUp);
+    }
 }
 
 namespace {
