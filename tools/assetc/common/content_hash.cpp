@@ -1,16 +1,18 @@
 // Whole-file hashing for cache keys.
-#include "content_hash.hpp"
+#include "common/content_hash.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "common/files.hpp"
 
 namespace assetc {
 
 std::string hashFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ContentHash().add(bytes).hex();
+    auto bytes = readFile(path);
+    return bytes ? ContentHash().add(*bytes).hex() : "";
+}
+
+const std::string& thisProgramHash() {
+    static const std::string hash = hashFile("/proc/self/exe");
+    return hash;
 }
 
 }  // namespace assetc

@@ -1,5 +1,5 @@
-// A small stable hash (FNV-1a, 64 bit) for the build caches: equal inputs give equal keys on
-// every machine and every run.
+// A small stable hash (FNV-1a, 64 bit) for the build caches and the manifest: equal inputs give
+// equal keys on every machine and every run.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,8 @@ class ContentHash {
 
 // Hash of a whole file's bytes (empty string if it cannot be read).
 std::string hashFile(const std::string& path);
+
+// Hash of the running tool itself, part of every cache key: a rebuilt tool makes everything afresh.
+const std::string& thisProgramHash();
 
 }  // namespace assetc

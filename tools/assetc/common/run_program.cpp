@@ -1,5 +1,5 @@
 // posix_spawnp wrapper.
-#include "run_program.hpp"
+#include "common/run_program.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,5 +1,5 @@
-// Runs an outside program (espeak-ng, lame) from an argument vector, never through a shell, so the
-// words of a voice line can hold any character without changing what runs.
+// Runs an outside program (espeak-ng, lame, fontTools) from an argument vector, never through a
+// shell, so the words of a voice line or a path can hold any character without changing what runs.
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "common/files.hpp"
+
 namespace pictures {
 
 namespace {
@@ -20,8 +22,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 }  // namespace
 
 bool writePng(const std::filesystem::path& path, const Image& image, int compression) {
-    std::filesystem::path tmp = path;
-    tmp += ".part";
+    const std::filesystem::path tmp = assetc::scratchPathFor(path);
     File file(std::fopen(tmp.c_str(), "wb"));
     if (!file) {
         std::fprintf(stderr, "pictures: cannot write %s\n", tmp.c_str());
@@ -32,6 +33,9 @@ bool writePng(const std::filesystem::path& path, const Image& image, int compres
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fprintf(stderr, "pictures: PNG encoding failed for %s\n", path.c_str());
+        file.reset();
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
         return false;
     }
     png_init_io(png, file.get());

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "common/content_hash.hpp"
 #include "files.h"
 #include "svg_render.h"
 
@@ -63,7 +64,9 @@ std::vector<Source> collectSources(const std::vector<fs::path>& dirs) {
     return out;
 }
 
-std::string cacheKey(const std::string& svg) { return hex(hashBytes(svg, toolFingerprint())); }
+std::string cacheKey(const std::string& svg) {
+    return assetc::ContentHash().add(assetc::thisProgramHash()).add(svg).hex();
+}
 
 namespace {
 

@@ -1,12 +1,11 @@
 // MP3 encoding through lame.
 #include "mp3_encoder.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 
-#include "run_program.hpp"
+#include "common/files.hpp"
+#include "common/run_program.hpp"
 
 namespace assetc {
 
@@ -16,7 +15,7 @@ bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::stri
         std::fprintf(stderr, "cannot write %s\n", scratchWave.c_str());
         return false;
     }
-    std::string partial = target + "." + std::to_string(getpid()) + ".part";
+    const std::string partial = scratchPathFor(target).string();
     bool ok = runProgram({"lame", "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(settings.kbps),
                           "--cbr", "--resample", "44.1", scratchWave, partial});
     std::error_code ec;

@@ -1,6 +1,5 @@
-// MP3 encoding with lame, written beside the target and renamed into place, so an interrupted
-// build never leaves a half file that looks finished. Scratch names carry the process id: two
-// builds in one tree may make the same file at the same time.
+// MP3 encoding with lame, written to a scratch file beside the target and renamed into place, so
+// an interrupted build never leaves a half file that looks finished.
 #pragma once
 
 #include <string>

@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "content_hash.hpp"
+#include "common/content_hash.hpp"
 
 namespace assetc {
 namespace {

@@ -4,8 +4,6 @@
 // After the events are summed, an optional echo adds room, the sound is levelled to its
 // loudness with the peak limit, and edges are faded so nothing clicks. A looping piece gets no
 // fades: it is rendered round a circle, echo included, so its end runs straight into its start.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "clip_ops.hpp"
+#include "common/files.hpp"
 #include "mp3_encoder.hpp"
 #include "recipe.hpp"
 #include "synth.hpp"
@@ -51,13 +50,13 @@ bool make(const Recipe& r, const std::string& outDir) {
     std::string target = outDir + "/" + r.name;
     bool ok;
     if (r.name.size() > 4 && r.name.compare(r.name.size() - 4, 4, ".wav") == 0) {
-        std::string partial = target + "." + std::to_string(getpid()) + ".part";
+        const std::string partial = scratchPathFor(target).string();
         ok = writeWave(partial, clip);
         std::error_code ec;
         if (ok) fs::rename(partial, target, ec);
         ok = ok && !ec;
     } else {
-        ok = encodeMp3(clip, target + "." + std::to_string(getpid()) + ".wav", target, Mp3Settings{r.kbps});
+        ok = encodeMp3(clip, scratchPathFor(target).string() + ".wav", target, Mp3Settings{r.kbps});
     }
     std::printf("%-20s %6.2f s  loudness %6.1f dB  peak %5.1f dB\n", r.name.c_str(), clip.seconds(),
                 activeLoudnessDb(clip), peakDb(clip));

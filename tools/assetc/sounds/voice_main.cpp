@@ -25,9 +25,10 @@
 #include <vector>
 
 #include "clip_ops.hpp"
-#include "content_hash.hpp"
+#include "common/content_hash.hpp"
+#include "common/files.hpp"
+#include "common/run_program.hpp"
 #include "mp3_encoder.hpp"
-#include "run_program.hpp"
 #include "text_table.hpp"
 
 namespace fs = std::filesystem;
@@ -120,19 +121,14 @@ std::map<std::string, Made> readCache(const std::string& path) {
 }
 
 void writeCache(const std::string& path, const std::map<std::string, Made>& cache) {
-    std::string tmp = path + "." + std::to_string(getpid()) + ".part";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\n";
-        for (const auto& [name, m] : cache) {
-            char line[256];
-            std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\n", m.key.c_str(), m.start, m.end,
-                          m.loudness, m.rate);
-            out << name << line;
-        }
+    std::string text = "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\n";
+    for (const auto& [name, m] : cache) {
+        char line[256];
+        std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\n", m.key.c_str(), m.start, m.end,
+                      m.loudness, m.rate);
+        text += name + line;
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
+    writeFile(path, text);
 }
 
 // A sheet for people: every clip of the language with its words, when its voice starts and ends
@@ -314,7 +310,7 @@ int main(int argc, char** argv) {
     fs::create_directories(o.cache);
     std::string cachePath = o.cache + "/" + code + ".tsv";
     std::map<std::string, Made> cache = readCache(cachePath);
-    Speaker speaker(o, voice, hashFile("/proc/self/exe"));
+    Speaker speaker(o, voice, thisProgramHash());
 
     // Asked words first: a question that starts together with them needs their lengths.
     std::vector<Job> first, second;

@@ -6,44 +6,25 @@
 //     cuts one face down to its characters with fontTools into ASSETS_DIR/fonts/FACE.
 // Files are rewritten only when their contents change, so the fonts are cut again only when the
 // characters they must hold change.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/files.hpp"
+#include "common/run_program.hpp"
 #include "font_faces.hpp"
 #include "text_table.hpp"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace texts;
+using assetc::writeFileIfChanged;
 
 static bool readFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
-
-static bool writeIfChanged(const fs::path& p, const std::string& bytes) {
-    std::string old;
-    if (readFile(p, old) && old == bytes) return true;
-    fs::create_directories(p.parent_path());
-    const fs::path tmp = p.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << bytes;
-        if (!out) return false;
-    }
-    fs::rename(tmp, p);
-    return true;
+    auto bytes = assetc::readFile(p);
+    if (bytes) out = std::move(*bytes);
+    return bytes.has_value();
 }
 
 // A face no longer chosen must not stay in the package from an earlier build.
@@ -80,10 +61,10 @@ static int packageTable(const fs::path& src, const fs::path& keysFile, const fs:
     const FontChoices choices = readFontChoices(tsv, problems);
     if (!problems.empty()) return fail(problems, "the font choices are incomplete");
 
-    bool ok = writeIfChanged(assets / "kolirama.j", json);
-    ok = writeIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
+    bool ok = writeFileIfChanged(assets / "kolirama.j", json);
+    ok = writeFileIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
     for (const auto& face : choices.faces)
-        ok = writeIfChanged(charsDir / (face.file + ".txt"), faceCharacters(face, texts)) && ok;
+        ok = writeFileIfChanged(charsDir / (face.file + ".txt"), faceCharacters(face, texts)) && ok;
     removeDroppedFaces(assets / "fonts", choices);
     if (!ok)
         return fail({"cannot write below " + assets.string() + " or " + charsDir.string()}, "write failed");
@@ -102,30 +83,20 @@ static int cutFace(const std::string& python, const fs::path& fontsTsv, const st
     if (!face) return fail({"no face " + faceFile + " in " + fontsTsv.string()}, "unknown face");
 
     const fs::path out = assets / "fonts" / face->file;
-    const fs::path tmp = out.string() + ".tmp";
+    const fs::path tmp = assetc::scratchPathFor(out);
     fs::create_directories(out.parent_path());
     // Every layout feature is kept: Arabic joining, marks and CJK forms need theirs.
-    std::vector<std::string> args = {python,
-                                     "-m",
-                                     "fontTools.subset",
-                                     face->source,
-                                     "--font-number=" + std::to_string(face->index),
-                                     "--text-file=" + (charsDir / (face->file + ".txt")).string(),
-                                     "--layout-features=*",
-                                     "--notdef-outline",
-                                     "--output-file=" + tmp.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return fail({"cannot start " + python}, "fontTools did not run");
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(tmp)) {
-        fs::remove(tmp);
+    const bool ran = assetc::runProgram(
+        {python, "-m", "fontTools.subset", face->source, "--font-number=" + std::to_string(face->index),
+         "--text-file=" + (charsDir / (face->file + ".txt")).string(), "--layout-features=*",
+         "--notdef-outline", "--output-file=" + tmp.string()});
+    std::error_code ec;
+    if (!ran || !fs::exists(tmp)) {
+        fs::remove(tmp, ec);
         return fail({"fontTools.subset failed on " + face->source}, ("cannot make " + face->file).c_str());
     }
-    fs::rename(tmp, out);
+    fs::rename(tmp, out, ec);
+    if (ec) return fail({ec.message()}, ("cannot move " + face->file + " into place").c_str());
     return 0;
 }
 
