@@ -61,6 +61,8 @@ TEST(PictureSizes, ItemsStandingSideBySideNeverOverlap) {
     const auto letters = family("abc", 1, 26);
     const auto digits = family("", 0, 9);
     const auto shapes = family("sh", 1, 11);
+    const std::vector<std::string> robots = {"r1a.png", "r1b.png", "r1c.png", "r2a.png", "r2b.png",
+                                             "r2c.png", "r3a.png", "r3b.png", "r3c.png"};
     const Layout layouts[] = {
         {"letters to paint", letters, 1.0, {{242, 442}, {432, 312}, {620, 442}, {804, 312}}},
         {"numbers to paint", digits, 1.0, {{262, 442}, {436, 312}, {610, 442}, {784, 312}}},
@@ -68,6 +70,15 @@ TEST(PictureSizes, ItemsStandingSideBySideNeverOverlap) {
         {"shapes to paint", shapes, 1.0, {{262, 442}, {422, 298}, {582, 442}, {742, 298}}},
         {"shape that comes next", shapes, 0.4, {{280, 480}, {368, 480}, {464, 480}, {560, 480}, {656, 480}}},
         {"colour pattern", shapes, 0.5, {{332, 480}, {452, 480}, {572, 480}, {692, 480}}},
+        {"robots by height", robots, 0.95, {{294, 370}, {512, 370}, {730, 370}}},
+        {"faces by mood",
+         family("face", 1, 6),
+         1.0,
+         {{252, 266}, {252, 436}, {512, 266}, {512, 436}, {772, 266}, {772, 436}}},
+        {"the odd object among balloons",
+         family("obj", 1, 6),
+         0.8,
+         {{262, 424}, {422, 280}, {582, 424}, {742, 280}}},
     };
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.where);
@@ -96,6 +107,33 @@ TEST(PictureSizes, CapitalAndSmallLetterRowsAreTappedApart) {
         auto f = findFrame(name);
         ASSERT_TRUE(f) << name;
         EXPECT_EQ(f->second.oh, small->second.oh) << name << ": small letters share one size";
+    }
+}
+
+TEST(PictureSizes, BackgroundsCoverEveryWindowShapeAtScale115) {
+    // The design area is fitted into the window; what the window shows beyond it, left and right
+    // or above and below, must still be background. The pictures are centred and drawn at 1.15.
+    const std::pair<double, double> windows[] = {{1280, 720}, {1920, 1080}, {800, 480},
+                                                 {1024, 768}, {2048, 1536}, {2048, 1280}};
+    for (const char* name : {"bg.png", "board.png"}) {
+        SCOPED_TRACE(name);
+        auto png = loadPng(assetsDir() + "/images/" + name);
+        ASSERT_TRUE(png);
+        for (const auto& [w, h] : windows) {
+            const double s = std::min(w / 1024, h / 640);
+            const double shownW = w / s, shownH = h / s;
+            ASSERT_GE(png->w * 1.15, shownW) << "window " << w << " x " << h;
+            ASSERT_GE(png->h * 1.15, shownH) << "window " << w << " x " << h;
+            // The corners of what is shown, back in picture pixels, are painted.
+            const int x0 = static_cast<int>((png->w - shownW / 1.15) / 2);
+            const int y0 = static_cast<int>((png->h - shownH / 1.15) / 2);
+            for (int x : {x0, png->w - 1 - x0}) {
+                for (int y : {y0, png->h - 1 - y0}) {
+                    EXPECT_EQ(png->alpha(x, y), 255)
+                        << "window " << w << " x " << h << " at " << x << "," << y;
+                }
+            }
+        }
     }
 }
 
