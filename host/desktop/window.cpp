@@ -70,18 +70,8 @@ class Loop {
                 if (!vsync_) woke = waitForEvent(engine::kFrame - pending_);
                 continue;
             }
-            if (director.needsRedraw() || director.actions().anyRunning()) {
-                // Something moves or waits in an action: the next step is due at the next frame.
-                idle = false;
-                woke = waitForEvent(engine::kFrame - pending_);
-                continue;
-            }
-            idle = true;
-            Micros wait = -1;
-            if (!director.isPaused()) {
-                const Micros due = director.nextTimerDue();
-                if (due >= 0) wait = std::max(due - pending_, engine::kFrame - pending_);
-            }
+            Micros wait = sleepTime(director, pending_);
+            idle = wait < 0 || wait > engine::kFrame - pending_;
             if (host_.hasChildren() && (wait < 0 || wait > kReapMillis * 1000)) wait = kReapMillis * 1000;
             woke = waitForEvent(wait);
         }
@@ -251,6 +241,16 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
 }
 
 }  // namespace
+
+Micros sleepTime(engine::Director& director, Micros pending) {
+    const Micros nextFrame = engine::kFrame - pending;
+    if (director.needsRedraw()) return nextFrame;
+    // In the background the clock stands still: actions and timers wait for the foreground.
+    if (director.isPaused()) return -1;
+    if (director.actions().anyRunning()) return nextFrame;
+    const Micros due = director.nextTimerDue();
+    return due < 0 ? -1 : std::max(due - pending, nextFrame);
+}
 
 bool haveDisplay() {
     for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {

@@ -1,9 +1,20 @@
 // The desktop window: SDL window and event loop that plays the game with the mouse as one finger.
 #pragma once
 
+#include "engine/core/types.h"
 #include "host/desktop/options.h"
 
+namespace engine {
+class Director;
+}
+
 namespace desktop {
+
+// How long the window loop may sleep when it has nothing to draw now, given the real time already
+// counted towards the next step: until the next frame while something moves or waits to be drawn,
+// until the next timer while the game waits for a tap, and until the next event (-1) while nothing
+// is due or the game is in the background.
+engine::Micros sleepTime(engine::Director& director, engine::Micros pending);
 
 // True when SDL has a display to open a window on (X11, Wayland, or a video driver asked for).
 bool haveDisplay();
