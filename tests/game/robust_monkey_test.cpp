@@ -219,12 +219,17 @@ class Monkey {
         : dice_(dice), targets_(targets), mapping_(mapping) {}
 
     // Plays on from `s` (a fresh launch if empty) until the budget is spent.
-    Script play(Script s, int budgetFrames) {
+    // With a file, the frame at `shotAt` (or soon after) is drawn there by SDL's software renderer.
+    Script play(Script s, int budgetFrames, const std::string& screenshot = "", int shotAt = -1) {
         // Sometimes the boot scenes run their course, sometimes the child pokes at them.
         if (s.frames() == 0 && dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
         while (s.frames() < budgetFrames) {
             gesture(s);
             s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
+            if (!screenshot.empty() && shotAt >= 0 && s.frames() >= shotAt) {
+                s.line("screenshot " + screenshot);
+                shotAt = -1;
+            }
         }
         return s;
     }
@@ -267,7 +272,7 @@ class Monkey {
         for (const auto& [name, screen] : targets_.screens) {
             if (targets_.dragOnly(name)) found.push_back(&screen);
         }
-        if (found.empty() || dice_.chance(50)) return screen();
+        if (found.empty() || dice_.chance(20)) return screen();
         return found[static_cast<std::size_t>(dice_.below(static_cast<int>(found.size())))];
     }
 
@@ -610,7 +615,10 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     for (int launch = 0; launch < kLaunches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
         ++seen.launches;
-        const Script script = Monkey(dice, targets, mapping).play(Script(), kFramesPerLaunch);
+        // One launch of each case also draws a frame of whatever is on the screen then.
+        const std::string shot = launch == static_cast<int>(c.seed % kLaunches) ? dir_ + "/shot.png" : "";
+        const int shotAt = Dice(c.seed + 1000).below(kFramesPerLaunch);
+        const Script script = Monkey(dice, targets, mapping).play(Script(), kFramesPerLaunch, shot, shotAt);
         std::vector<std::string> dumped;
         play(script, launch, checker, dumped);
         if (HasFatalFailure()) return;
@@ -642,6 +650,8 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         fs::copy(store, dir_ + "/store-before", ec);
     }
 
+    const auto png = engine::readFile(dir_ + "/shot.png");
+    EXPECT_TRUE(png && png->rfind("\x89PNG", 0) == 0) << "the screenshot of a random moment";
     // The monkey got deep enough to be worth its time: questions finished, a stamp printed.
     EXPECT_GT(seen.seconds, 120) << "minutes of play";
     EXPECT_GT(seen.scenes["GameLayer"], 3) << "questions reached";
