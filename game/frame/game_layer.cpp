@@ -2,6 +2,8 @@
 // call of nextQuestion (3.5 s after the question is done) counts the question and replaces it.
 #include "game/frame/game_layer.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/transition.h"
@@ -66,10 +68,15 @@ void GameLayer::onEnter() {
     girlBlink_->setPosition(90, 178);
     girlBlink_->setVisible(false);
 
-    // The bar's offsets are window pixels, not design units, so it hugs the window's top edge.
+    // The bar hugs the window's top edge and spans the whole window, as the children and the back
+    // button follow its edges: stretched to twice its width, or more where the window is wider.
+    // (Taking the screen's offset undivided by its scale, right only at scale 1, pushes the bar off
+    // the top of a scaled tall window and leaves the right end of a wide one bare.)
     auto* bar = add(Sprite::createWithFile("pinkbar.png"), 0);
-    bar->setPosition(512 - o.x, 640 + o.y - bar->contentSize().height / 2);
-    bar->setScaleX(2);
+    const Size barSize = bar->contentSize();
+    bar->setPosition(512, 640 + o.y / s - barSize.height / 2);
+    const float windowWidth = 1024 + 2 * o.x / s;
+    bar->setScaleX(barSize.width > 0 ? std::max(2.0f, windowWidth / barSize.width) : 2.0f);
 
     auto backButton =
         ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });

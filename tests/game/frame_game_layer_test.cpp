@@ -1,9 +1,12 @@
-// The activity screen: which activity comes next, counting finished questions up to the stamp
-// board, the back button during the wait, and the crayons.
+// The activity screen: where its pieces stand on any window, which activity comes next, counting
+// finished questions up to the stamp board, the back button during the wait, and the crayons.
+#include "engine/gfx/sprite.h"
 #include "fixture.h"
+#include "game/activities/game1.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
+#include "game/frame/scale_button.h"
 #include "game/menus/main_menu.h"
 #include "game/rewards/stamps.h"
 
@@ -31,6 +34,86 @@ class GameLayerTest : public GameTest {
 };
 
 }  // namespace
+
+namespace {
+
+// Design-unit positions on a window that is not 1024 x 640 (every picture here is 100 x 100): the
+// children, the pink bar, the back button, the banner and the speaker follow the window's edges
+// (the screen's offset divided by its scale), and the bar spans the window's width.
+struct WindowCase {
+    const char* name;
+    Size window;
+    Vec2 boy, girl, bar, back, banner, speaker;
+};
+
+class GameLayerWindow : public GameLayerTest, public ::testing::WithParamInterface<WindowCase> {};
+
+void expectAt(const Node& n, Vec2 p) {
+    EXPECT_NEAR(n.position().x, p.x, 1e-3f);
+    EXPECT_NEAR(n.position().y, p.y, 1e-3f);
+}
+
+}  // namespace
+
+TEST_P(GameLayerWindow, PiecesStandWhereTheWindowPutsThem) {
+    const WindowCase& c = GetParam();
+    director().setWindowSize(c.window);
+    onlyOn({1});
+    run(GameLayer::scene());
+    GameLayer* g = game();
+    ASSERT_NE(g, nullptr);
+
+    const auto kids = g->getKids();
+    ASSERT_EQ(kids.size(), 2u);
+    expectAt(*kids[0], c.boy);
+    expectAt(*kids[1], c.girl);
+    Sprite* bar = nullptr;
+    ScaleButton* back = nullptr;
+    for (Node* n : g->children()) {
+        if (auto* s = dynamic_cast<Sprite*>(n); s && s->imageName() == "pinkbar.png") bar = s;
+        if (n != g->crayonMenu() && n->typeName() == "Menu")
+            back = dynamic_cast<ScaleButton*>(n->children().front());
+    }
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(back, nullptr);
+    expectAt(*bar, c.bar);
+    const float windowWidth = c.window.width / g->scale();
+    EXPECT_GE(bar->contentSize().width * bar->scaleX(), windowWidth - 1e-3f);
+    EXPECT_GE(bar->scaleX(), 2);
+    expectAt(*back, c.back);
+    EXPECT_EQ(back->scale(), 0.7f);
+
+    auto* letters = dynamic_cast<Game1*>(find(g, "Game1"));
+    ASSERT_NE(letters, nullptr);
+    expectAt(*letters->banner(), c.banner);
+    Node* speaker = find(letters, "ScaleButton");
+    ASSERT_NE(speaker, nullptr);
+    expectAt(*speaker, c.speaker);
+    EXPECT_EQ(speaker->scale(), 0.7f);
+
+    // Over the background, bar and children lies the question; over the question, the crayons.
+    EXPECT_EQ(kids[0]->zOrder(), 2);
+    EXPECT_EQ(g->question()->zOrder(), 100);
+    EXPECT_EQ(g->question()->tag(), 100);
+    EXPECT_EQ(g->crayonMenu()->zOrder(), 255);
+    EXPECT_EQ(bar->zOrder(), 0);
+}
+
+// 1280 x 720: scale 1.125, offset (64, 0), so 56.89 design units beside the design area.
+// 1280 x 960: scale 1.25, offset (0, 80), so 64 design units above and below it.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GameLayerWindow,
+    ::testing::Values(
+        WindowCase{"wide",
+                   {1280, 720},
+                   {990.8889f, 110},
+                   {37.1111f, 110},
+                   {512, 590},
+                   {-13.8889f, 597},
+                   {512, 597},
+                   {1037.8889f, 597}},
+        WindowCase{"tall", {1280, 960}, {934, 46}, {94, 46}, {512, 654}, {43, 661}, {512, 661}, {981, 661}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
     // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; of these 1 and 7 exist.
