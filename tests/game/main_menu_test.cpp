@@ -1,9 +1,10 @@
-// The main menu: the one-second hold that keeps children out of links and settings, the play
-// and flag buttons, the music, and the back key.
+// The main menu: where its pieces stand on any window, the one-second hold that keeps children
+// out of links and settings, the play and flag buttons, the music, and the back key.
 #include "game/menus/main_menu.h"
 
 #include "engine/audio/audio.h"
 #include "engine/gfx/label.h"
+#include "engine/input/menu.h"
 #include "fixture.h"
 #include "game/app/links.h"
 #include "game/app/settings_keys.h"
@@ -85,6 +86,85 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GatedButton,
                                            Gated{"video", kVideo, links::videoLink},
                                            Gated{"news", kNews, links::newsLink},
                                            Gated{"settings", kSettings, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Window positions of the pieces (every picture here is 100 x 100). The column hangs from the
+// overlay's centre cx = W - 50 s at y0 = 487 s + p.y / s in steps of 84 s; play stands at
+// (W / 2.5, H / 2), the settings button 175 s right of it and 200 s below.
+struct MenuWindowCase {
+    const char* name;
+    Size window;
+    Vec2 parents, rate, more, video, news, language, hint, play, settings, connector;
+};
+
+class MainMenuWindow : public MainMenuTest, public ::testing::WithParamInterface<MenuWindowCase> {};
+
+}  // namespace
+
+TEST_P(MainMenuWindow, PiecesStandWhereTheWindowPutsThem) {
+    const MenuWindowCase& c = GetParam();
+    director().setWindowSize(c.window);
+    open();
+    const auto picture = [this](const std::string& image) -> Node* {
+        for (Node* n : findAll(menu(), "Sprite")) {
+            if (static_cast<Sprite*>(n)->imageName() == image) return n->parent() == menu() ? n : n->parent();
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* image;
+        Vec2 at;
+    } pieces[] = {{"bt_forparents.png", c.parents},
+                  {"bt_kolrate.png", c.rate},
+                  {"bt_games.png", c.more},
+                  {"l_bt_youtube.png", c.video},
+                  {"l_bt_news.png", c.news},
+                  {"l_bt_flag1.png", c.language},
+                  {"hold.png", c.hint},
+                  {"btn_play.png", c.play},
+                  {"bt_Setting.png", c.settings},
+                  {"connector.png", c.connector}};
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.image);
+        Node* n = picture(piece.image);
+        ASSERT_NE(n, nullptr);
+        EXPECT_NEAR(n->position().x, piece.at.x, 1e-3f);
+        EXPECT_NEAR(n->position().y, piece.at.y, 1e-3f);
+    }
+    EXPECT_EQ(picture("l_bt_flag1.png")->tag(), 6);
+    // The play button's menu over the column's, both over the pictures.
+    EXPECT_EQ(picture("btn_play.png")->parent()->zOrder(), 2);
+    EXPECT_EQ(picture("bt_forparents.png")->parent()->zOrder(), 1);
+}
+
+// 1280 x 720: s 1.125, p (64, 0). 1280 x 960: s 1.25, p (0, 80).
+INSTANTIATE_TEST_SUITE_P(Windows, MainMenuWindow,
+                         ::testing::Values(MenuWindowCase{"wide",
+                                                          {1280, 720},
+                                                          {1223.75f, 547.875f},
+                                                          {1223.75f, 453.375f},
+                                                          {1223.75f, 358.875f},
+                                                          {1149.5f, 264.375f},
+                                                          {1298, 264.375f},
+                                                          {1223.75f, 169.875f},
+                                                          {1223.75f, 642.375f},
+                                                          {512, 360},
+                                                          {708.875f, 135},
+                                                          {641.375f, 202.5f}},
+                                           MenuWindowCase{"tall",
+                                                          {1280, 960},
+                                                          {1217.5f, 672.75f},
+                                                          {1217.5f, 567.75f},
+                                                          {1217.5f, 462.75f},
+                                                          {1135, 357.75f},
+                                                          {1300, 357.75f},
+                                                          {1217.5f, 252.75f},
+                                                          {1217.5f, 777.75f},
+                                                          {512, 480},
+                                                          {730.75f, 230},
+                                                          {655.75f, 305}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, SlidingToAnotherGatedButtonStartsNoNewHold) {
