@@ -102,6 +102,33 @@ TEST_F(StampsTest, DropsBesideTheBoardSendTheStampHome) {
     }
 }
 
+TEST_F(StampsTest, OnAScaledWindowTheZoneAndThePrintAreInDesignUnits) {
+    // 1280 x 720: the design area is scaled by 1.125 and starts 64 pixels from the left.
+    director().setWindowSize({1280, 720});
+    const auto inWindow = [](Vec2 design) { return Vec2{64 + design.x * 1.125f, design.y * 1.125f}; };
+    struct Case {
+        Vec2 drop;  // design units
+        bool prints;
+    };
+    // 109 pixels from the left is still left of the zone; 630 pixels up is above its top line.
+    const Case cases[] = {{{500, 300}, true}, {{40, 300}, false}, {{500, 560}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop.x * 1000 + c.drop.y);
+        open();
+        press(windowPoint(*board()->magicStamp()));
+        move(inWindow({300, 250}));
+        move(inWindow(c.drop));
+        release(inWindow(c.drop));
+        ASSERT_EQ(printed().size(), c.prints ? 1u : 0u);
+        if (c.prints) {
+            EXPECT_NEAR(printed()[0]->position().x, c.drop.x, 1e-3f);
+            EXPECT_NEAR(printed()[0]->position().y, c.drop.y, 1e-3f);
+            EXPECT_NEAR(Stamps::placedStamps()[0]->getPoint().x, c.drop.x, 1e-3f);
+        }
+        Stamps::placedStamps().clear();
+    }
+}
+
 TEST_F(StampsTest, ACancelledDragEndsLikeADropBesideTheBoard) {
     open();
     press(Stamps::kCorner);
