@@ -61,23 +61,31 @@ class Parser {
         if (eq == std::string::npos) return false;
         key = word.substr(0, eq);
         text = word.substr(eq + 1);
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
+        value = std::strtod(text.c_str(), nullptr);
         return true;
     }
 
-    // Options of a command as key -> number, keeping the text for the word-valued ones.
+    // Options of a command as key -> number, keeping the text for the word-valued ones; any other
+    // value that is not a number is a mistake (it would silently count as 0).
     std::map<std::string, std::pair<double, std::string>> options(const Words& w, size_t from, size_t to) {
         std::map<std::string, std::pair<double, std::string>> o;
         for (size_t i = from; i < to; ++i) {
             std::string key, text;
             double value = 0;
-            if (keyValue(w[i], key, value, text))
-                o[key] = {value, text};
-            else
+            if (!keyValue(w[i], key, value, text))
                 complain("expected key=value, found \"" + w[i] + "\"");
+            else if (key != "wave" && key != "filter" && !isNumber(text))
+                complain(key + " needs a number, found \"" + text + "\"");
+            else
+                o[key] = {value, text};
         }
         return o;
+    }
+
+    static bool isNumber(const std::string& text) {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        return !text.empty() && end == text.c_str() + text.size();
     }
 
     bool event(const Words& w, size_t from, SoundEvent& e, bool* lengthGiven = nullptr) {
