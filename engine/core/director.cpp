@@ -165,7 +165,14 @@ void Director::step(Micros dt) {
     destroyRetired();
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    if (paused_) return;
+    paused_ = true;
+    // A finger cannot stay on a screen that has gone to the background: held touches end as
+    // cancelled, and their later lift presses nothing.
+    touches_->cancelAll();
+    activeTouches_.clear();
+}
 
 void Director::resume() { paused_ = false; }
 

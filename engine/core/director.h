@@ -50,6 +50,7 @@ public:
     // One frame: pending scene change, queued input, actions, timers. Nothing happens while
     // paused except the scene change and input.
     void step(Micros dt = kFrame);
+    // Pausing also cancels the touches being held (the application left the screen).
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

@@ -216,6 +216,25 @@ TEST_F(DirectorTest, SceneChangeAndInputStillHappenWhilePaused) {
     EXPECT_EQ(touches, std::vector<std::string>{"began"});
 }
 
+TEST_F(DirectorTest, GoingToTheBackgroundCancelsTheHeldTouch) {
+    // As on a phone: the finger that held a button when the game left the screen does not press
+    // it when the game comes back and the mouse button or finger is lifted at last.
+    std::vector<std::string> touches;
+    director().replaceScene(sceneWith(std::make_unique<TouchLog>(&touches)));
+    director().touchBegan(1, {5, 5});
+    director().step();
+    director().pause();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began", "cancelled"}));
+    director().resume();
+    director().touchMoved(1, {6, 6});
+    director().touchEnded(1, {6, 6});
+    director().step();
+    EXPECT_EQ(touches, (std::vector<std::string>{"began", "cancelled"}));
+    director().touchBegan(1, {5, 5});
+    director().step();
+    EXPECT_EQ(touches.back(), "began") << "a new touch is heard again";
+}
+
 TEST_F(DirectorTest, AFrameDeliversInputThenActionsThenTimers) {
     std::vector<std::string> order;
     class Probe : public Layer {
