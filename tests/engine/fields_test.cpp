@@ -42,6 +42,26 @@ TEST(Fields, StringsAreEscapedForJsonAndUtf8PassesThrough) {
     EXPECT_EQ(Fields::quote("سلام 日本"), "\"سلام 日本\"");
 }
 
+TEST(Fields, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    // A damaged settings file or text table must not break a trace line: JSON is UTF-8.
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"\xff\xfe", "\"" + replacement + replacement + "\""},  // never UTF-8
+        {"ab\xC3", "\"ab" + replacement + "\""},                // cut short at the end
+        {"\xC3(x", "\"" + replacement + "(x\""},                // a lead without its follower
+        {"\xC0\xAF", "\"" + replacement + replacement + "\""},  // overlong '/'
+        {"\xED\xA0\x80", "\"" + replacement + replacement + replacement + "\""},  // a surrogate half
+        {"\xF4\x90\x80\x80",
+         "\"" + replacement + replacement + replacement + replacement + "\""},  // past U+10FFFF
+        {"\xE6\x97\xA5\xF0\x9F\x96\x8D", "\"\xE6\x97\xA5\xF0\x9F\x96\x8D\""},   // good 3 and 4 bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(Fields::quote(c.bytes), c.quoted) << c.quoted;
+}
+
 TEST(Fields, FieldsKeepTheirOrder) {
     Fields f;
     EXPECT_TRUE(f.empty());
