@@ -134,6 +134,7 @@ void Director::endTransition(TransitionScene* transition, std::unique_ptr<Scene>
     if (running_.get() != transition || !scene) return;
     std::unique_ptr<Scene> done = std::move(running_);
     running_ = std::move(scene);
+    running_->setZOrder(0);  // it was drawn above the old scene; now it stands alone
     done->exitTree();
     retire(std::move(done));
     dirty_ = true;

@@ -132,6 +132,7 @@ TEST_F(DirectorTest, SlideInFromTopEntersAtOnceSlidesHalfASecondThenTheOldSceneE
     EXPECT_EQ(log_, (std::vector<std::string>{"enter new", "exit old", "gone old"}));
     EXPECT_EQ(scenes_, std::vector<std::string>{"Game7"});  // heard once, when it entered
     EXPECT_TRUE(in->isRunning());
+    EXPECT_EQ(in->zOrder(), 0) << "it runs as a scene run directly does, and dumps the same";
 }
 
 TEST_F(DirectorTest, ASlideCutShortByAnotherHandsOverTheSceneThatWasComingIn) {
