@@ -158,6 +158,7 @@ void Director::destroyRetired() {
 void Director::step(Micros dt) {
     applyPendingScene();
     deliverInput();
+    if (frameTimeObserver_) frameTimeObserver_();
     if (!paused_) {
         time_ += dt;
         actions_->update(dt);

@@ -45,6 +45,10 @@ public:
     // Called with the trace name whenever a scene starts to run (for a transition: when the
     // new scene enters).
     void setSceneObserver(std::function<void(const std::string& name)> fn) { sceneObserver_ = std::move(fn); }
+    // Called once a frame at the moment its time passes: after the scene change and the input,
+    // which happen at the frame's start, before actions and timers, which happen at its end
+    // (paused or not). A trace uses it to give each event the time it really happened at.
+    void setFrameTimeObserver(std::function<void()> fn) { frameTimeObserver_ = std::move(fn); }
 
     // --- clock --------------------------------------------------------------------------------
     // One frame: pending scene change, queued input, actions, timers. Nothing happens while
@@ -119,6 +123,7 @@ private:
     bool hasPending_ = false;
     std::vector<std::unique_ptr<Node>> retired_;
     std::function<void(const std::string&)> sceneObserver_;
+    std::function<void()> frameTimeObserver_;
     Scheduler scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;

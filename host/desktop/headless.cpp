@@ -1,6 +1,7 @@
-// The headless driver. Events carry the virtual time of the frame they happened in: the start at
-// 0.000, everything during frame k at k/60 s. Frames are counted, not timed, so nothing depends on
-// the machine's speed.
+// The headless driver. Events carry the virtual time they happened at: the start at 0.000; in frame
+// k, the scene change and the input at the frame's start, (k - 1)/60 s, and what actions and timers
+// do at its end, k/60 s. So a delay set by a tap shows exactly: a 0.4 s sound comes 0.400 s after
+// the tap. Frames are counted, not timed, so nothing depends on the machine's speed.
 #include "host/desktop/headless.h"
 
 #include <cstdio>
@@ -160,6 +161,7 @@ class Session {
         director.setHost(std::make_unique<RecordingHost>(lang, trace_));
         director.setSceneObserver(
             [this](const std::string& name) { trace_.event("scene", engine::Fields().add("name", name)); });
+        director.setFrameTimeObserver([this] { trace_.setFrame(++frames_); });
 
         app::libraryLoaded();
         app::rendererInitialised(options_.width, options_.height);
@@ -169,7 +171,6 @@ class Session {
     bool frame() {
         engine::Director& director = engine::director();
         if (director.hasEnded()) return false;
-        trace_.setFrame(++frames_);
         director.step(engine::kFrame);
         if (director.needsRedraw()) director.draw(renderer_);
         return !director.hasEnded();
