@@ -151,6 +151,26 @@ TEST(HeadlessDriver, ScriptTimeIsCountedInFramesAndQuitEndsTheRun) {
     EXPECT_EQ(run.trace.back(), R"({"t":0.550,"ev":"exit"})");
 }
 
+// The time of the first trace line holding `needle`, as it stands in the trace ("1.600").
+std::string timeOf(const std::vector<std::string>& trace, const std::string& needle) {
+    for (const auto& line : trace)
+        if (line.find(needle) != std::string::npos) return line.substr(5, line.find(',') - 5);
+    return "missing " + needle;
+}
+
+TEST(HeadlessDriver, EventsCarryTheTimeTheyHappenedAtSoDelaysReadExactly) {
+    // Scene changes and taps happen at their frame's start, timers at its end: the intro's 0.05 s
+    // and 5 s, the tap's click, and the letter spoken 1.6 s after the question all read exactly.
+    const HeadlessRun run = headless({}, "wait 6\ntap 398 320\nwait 2\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(timeOf(run.trace, R"("name":"PreIntro")"), "0.000");
+    EXPECT_EQ(timeOf(run.trace, R"("name":"Intro")"), "0.050");
+    EXPECT_EQ(timeOf(run.trace, R"("name":"MainMenu")"), "5.050");
+    EXPECT_EQ(timeOf(run.trace, R"("name":"click.mp3")"), "6.017");  // the finger lifts a frame after 6 s
+    EXPECT_EQ(timeOf(run.trace, R"("name":"qgame1.mp3")"), "6.033");
+    EXPECT_EQ(timeOf(run.trace, R"("name":"l)"), "7.633");
+}
+
 TEST(HeadlessDriver, ScreenshotWritesAPngWithoutADisplay) {
     const std::string dir = makeTempDir();
     const HeadlessRun run = headless({"--window", "320x200"}, "wait 0.2\nscreenshot " + dir + "/shot.png\n");
