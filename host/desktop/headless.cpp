@@ -167,6 +167,9 @@ class Session {
         app::rendererInitialised(options_.width, options_.height);
     }
 
+    // A screenshot could not be written.
+    bool fileFailed() const { return fileFailed_; }
+
     // False once the game asked to end.
     bool frame() {
         engine::Director& director = engine::director();
@@ -223,7 +226,11 @@ class Session {
                 break;
             }
             case K::Screenshot:
-                engine::screenshot(c.file, director.windowSize());
+                // The run goes on, but ends with status 1: a missing picture must not pass as made.
+                if (!engine::screenshot(c.file, director.windowSize())) {
+                    errors_ << "kolirama: cannot write the screenshot " << c.file << "\n";
+                    fileFailed_ = true;
+                }
                 break;
             case K::Quit:
                 return false;
@@ -243,6 +250,7 @@ class Session {
     float scale_ = 1;
     engine::Vec2 origin_{};
     long long frames_ = 0;
+    bool fileFailed_ = false;
 };
 
 }  // namespace
@@ -275,6 +283,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
     Trace trace(out);
     engine::Director::reset();
     engine::Textures::reset();
+    bool fileFailed = false;
     {
         Session session(options, trace, errors);
         session.start();
@@ -287,13 +296,14 @@ int runHeadless(const Options& options, std::ostream& errors) {
         }
         trace.event("exit");
         trace.close();
+        fileFailed = session.fileFailed();
         // The game's nodes go before the renderer their textures came from.
         engine::Director::reset();
         engine::Textures::reset();
     }
     engine::setLogSinks(
         {[](const std::string&) {}, [](const std::string& line) { std::cerr << line << "\n"; }});
-    return 0;
+    return fileFailed ? 1 : 0;
 }
 
 }  // namespace desktop

@@ -180,6 +180,14 @@ TEST(HeadlessDriver, ScreenshotWritesAPngWithoutADisplay) {
     EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+TEST(HeadlessDriver, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    const HeadlessRun run = headless({}, "wait 0.1\nscreenshot /nonexistent-folder/shot.png\nwait 0.1\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("cannot write the screenshot /nonexistent-folder/shot.png"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.trace.back(), R"({"t":0.200,"ev":"exit"})");  // the script still ran to its end
+}
+
 TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
     struct Case {
         const char* script;
