@@ -10,6 +10,7 @@
 #include "engine/platform/store.h"
 #include "game/app/pre_intro.h"
 #include "game/app/settings_keys.h"
+#include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
 
 namespace app {
@@ -40,6 +41,8 @@ void rendererInitialised(int width, int height) {
 
 bool applicationDidFinishLaunching() {
     Utilities::initUtilities();
+    // The printed stamps live for one run of the game: a launch starts with an empty board.
+    Stamps::placedStamps().clear();
 
     engine::Store& store = engine::director().store();
     store.setBool(keys::didPlaySecondSong, false);

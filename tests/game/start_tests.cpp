@@ -17,6 +17,8 @@
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
 #include "game/app/settings_keys.h"
+#include "game/rewards/stamp.h"
+#include "game/rewards/stamps.h"
 
 namespace {
 
@@ -111,12 +113,15 @@ TEST_F(StartTest, StoreThatLostItsSetupMarkGetsEveryDefaultAgain) {
     EXPECT_TRUE(store().getBool(keys::optionsSound));
 }
 
-TEST_F(StartTest, StartEndsOnTheFirstBootScene) {
+TEST_F(StartTest, StartEndsOnTheFirstBootSceneWithAnEmptyStampBoard) {
+    // Stamps printed in an earlier run of the same process (a driver run twice) are gone.
+    Stamps::placedStamps().push_back(Stamp::stampWithPosition({300, 300}, 7));
     launch();
     engine::director().step();
     ASSERT_NE(engine::director().runningScene(), nullptr);
     EXPECT_EQ(engine::director().runningScene()->mainLayerName(), "PreIntro");
     EXPECT_EQ(engine::director().windowSize(), (engine::Size{1280, 720}));
+    EXPECT_TRUE(Stamps::placedStamps().empty());
 }
 
 TEST_F(StartTest, RecreatedSurfaceLeavesTheGameAlone) {
