@@ -180,10 +180,29 @@ class CallFunc : public IntervalAction {
     std::function<void()> fn_;
 };
 
-class Sequence : public IntervalAction {
+// What a sequence and a spawn share: their parts, stopped together and copied together.
+class Group : public IntervalAction {
   public:
-    explicit Sequence(std::vector<IntervalPtr> actions) : IntervalAction(0), actions_(std::move(actions)) {
+    explicit Group(std::vector<IntervalPtr> actions) : IntervalAction(0), actions_(std::move(actions)) {
         std::erase(actions_, nullptr);
+    }
+    void stop() override {
+        IntervalAction::stop();
+        for (auto& a : actions_) a->stop();
+    }
+
+  protected:
+    std::vector<IntervalPtr> cloneParts() const {
+        std::vector<IntervalPtr> copies;
+        for (auto& a : actions_) copies.push_back(cloneInterval(*a));
+        return copies;
+    }
+    std::vector<IntervalPtr> actions_;
+};
+
+class Sequence : public Group {
+  public:
+    explicit Sequence(std::vector<IntervalPtr> actions) : Group(std::move(actions)) {
         for (auto& a : actions_) duration_ += a->duration();
     }
     void start(Node* target) override {
@@ -206,26 +225,16 @@ class Sequence : public IntervalAction {
         done_ = true;
         return dt;
     }
-    void stop() override {
-        IntervalAction::stop();
-        for (auto& a : actions_) a->stop();
-    }
-    ActionPtr clone() const override {
-        std::vector<IntervalPtr> copies;
-        for (auto& a : actions_) copies.push_back(cloneInterval(*a));
-        return std::make_unique<Sequence>(std::move(copies));
-    }
+    ActionPtr clone() const override { return std::make_unique<Sequence>(cloneParts()); }
 
   private:
-    std::vector<IntervalPtr> actions_;
     std::size_t index_ = 0;
     bool currentStarted_ = false;
 };
 
-class Spawn : public IntervalAction {
+class Spawn : public Group {
   public:
-    explicit Spawn(std::vector<IntervalPtr> actions) : IntervalAction(0), actions_(std::move(actions)) {
-        std::erase(actions_, nullptr);
+    explicit Spawn(std::vector<IntervalPtr> actions) : Group(std::move(actions)) {
         for (auto& a : actions_) duration_ = std::max(duration_, a->duration());
     }
     void start(Node* target) override {
@@ -244,18 +253,7 @@ class Spawn : public IntervalAction {
         done_ = all;
         return all ? rest : 0;
     }
-    void stop() override {
-        IntervalAction::stop();
-        for (auto& a : actions_) a->stop();
-    }
-    ActionPtr clone() const override {
-        std::vector<IntervalPtr> copies;
-        for (auto& a : actions_) copies.push_back(cloneInterval(*a));
-        return std::make_unique<Spawn>(std::move(copies));
-    }
-
-  private:
-    std::vector<IntervalPtr> actions_;
+    ActionPtr clone() const override { return std::make_unique<Spawn>(cloneParts()); }
 };
 
 class RepeatForever : public Action {

@@ -11,53 +11,14 @@
 #include "engine/platform/files.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
-#include "host/desktop/headless.h"
+#include "headless_run.h"
 #include "host/desktop/options.h"
 
 namespace {
 
-std::string makeTempDir() {
-    std::string pattern = ::testing::TempDir() + "kolirama-headless-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return pattern;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-struct HeadlessRun {
-    int status = -1;
-    std::vector<std::string> trace;
-    std::string errors;
-};
-
-// Runs `kolirama --headless ARGS` with the script (if any) and a trace file in a fresh folder.
-HeadlessRun headless(std::vector<std::string> args, const std::string& script = "") {
-    const std::string dir = makeTempDir();
-    if (!script.empty()) {
-        std::ofstream(dir + "/script.txt") << script;
-        args.insert(args.end(), {"--script", dir + "/script.txt"});
-    }
-    args.insert(args.begin(), "--headless");
-    args.insert(args.end(), {"--trace", dir + "/trace.jsonl"});
-    desktop::Options options;
-    std::string error;
-    HeadlessRun run;
-    if (!desktop::parseOptions(args, options, error)) {
-        ADD_FAILURE() << error;
-        return run;
-    }
-    std::ostringstream errors;
-    run.status = desktop::runHeadless(options, errors);
-    run.errors = errors.str();
-    run.trace = splitLines(engine::readFile(dir + "/trace.jsonl").value_or(""));
-    return run;
-}
+using headlesstest::headless;
+using headlesstest::HeadlessRun;
+using headlesstest::makeTempDir;
 
 std::vector<std::string> storeEvents(const std::vector<std::string>& trace) {
     std::vector<std::string> out;
@@ -67,13 +28,6 @@ std::vector<std::string> storeEvents(const std::vector<std::string>& trace) {
             out.push_back(line);
     }
     return out;
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& line : lines) {
-        if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
 }
 
 TEST(HeadlessDriver, SameArgumentsGiveTheSameTraceByteForByte) {
@@ -93,9 +47,9 @@ TEST(HeadlessDriver, SameArgumentsGiveTheSameTraceByteForByte) {
     EXPECT_GT(first.trace.size(), 3u);
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.trace.front(), R"({"t":0.000,"ev":"start","window":[1024,768],"seed":7,"lang":"en"})");
-    EXPECT_TRUE(contains(first.trace, R"("ev":"tree","root":{"type":)"));
-    EXPECT_TRUE(contains(first.trace, R"("ev":"music","op":"pause")"));
-    EXPECT_TRUE(contains(first.trace, R"("ev":"music","op":"resume")"));
+    EXPECT_TRUE(first.has(R"("ev":"tree","root":{"type":)"));
+    EXPECT_TRUE(first.has(R"("ev":"music","op":"pause")"));
+    EXPECT_TRUE(first.has(R"("ev":"music","op":"resume")"));
 }
 
 TEST(HeadlessDriver, FirstLaunchWritesTheDefaultsInOrderThenFlushes) {
@@ -122,7 +76,7 @@ TEST(HeadlessDriver, FirstLaunchWritesTheDefaultsInOrderThenFlushes) {
     const auto written = storeEvents(run.trace);
     ASSERT_GE(written.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + expected.size()), expected);
-    EXPECT_TRUE(contains(run.trace, R"({"t":0.000,"ev":"scene","name":"PreIntro"})"));
+    EXPECT_TRUE(run.has(R"({"t":0.000,"ev":"scene","name":"PreIntro"})"));
 
     // The next launch on the same folder finds its settings on disk: only the resets are written.
     const HeadlessRun again = headless({"--store", store}, "quit\n");
@@ -141,7 +95,7 @@ TEST(HeadlessDriver, WithoutAScriptTheRunLastsTenSeconds) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.trace.front(), R"({"t":0.000,"ev":"start","window":[1280,720],"seed":1,"lang":"fr"})");
     EXPECT_EQ(run.trace.back(), R"({"t":10.000,"ev":"exit"})");
-    EXPECT_TRUE(contains(run.trace, R"("key":"EN","value":false)"));
+    EXPECT_TRUE(run.has(R"("key":"EN","value":false)"));
 }
 
 TEST(HeadlessDriver, ScriptTimeIsCountedInFramesAndQuitEndsTheRun) {
@@ -240,8 +194,8 @@ TEST(HeadlessDriver, SetValuesAreTypedAndStoredAsIfFromAnEarlierRun) {
     ASSERT_EQ(run.status, 0) << run.errors;
     // setup_7 was there already: a second launch, no defaults written, and the --set values
     // themselves are not in the trace.
-    EXPECT_FALSE(contains(run.trace, R"("key":"setup_7")"));
-    EXPECT_FALSE(contains(run.trace, R"("key":"whichCrayon")"));
+    EXPECT_FALSE(run.has(R"("key":"setup_7")"));
+    EXPECT_FALSE(run.has(R"("key":"whichCrayon")"));
 
     engine::Store saved(desktop::storeFile(store));
     EXPECT_EQ(saved.values().at("setup_7"), engine::Store::Value(true));

@@ -19,47 +19,20 @@
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
 #include "game/rewards/stamps.h"
-#include "host/desktop/headless.h"
+#include "headless_run.h"
 #include "host/desktop/options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+using headlesstest::Json;
+using headlesstest::makeTempDir;
+using headlesstest::parseJson;
+using headlesstest::textOf;
 
-Json parseJson(const std::string& text) {
-    return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
-}
-
-std::string textOf(const cJSON* object, const char* key) {
-    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
-    return cJSON_IsString(item) ? item->valuestring : "";
-}
-
-std::string makeTempDir() {
-    std::string pattern = ::testing::TempDir() + "kolirama-bad-input-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
-
-struct Played {
-    int status = -1;
-    std::vector<std::string> trace;
-    std::string errors;
-
-    bool has(const std::string& part) const {
-        for (const auto& line : trace) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : trace) n += line.find(part) != std::string::npos;
-        return n;
-    }
-    // The last "tree" event of the trace; its "root" is the scene.
+// A headless run, and the last "tree" event of its trace (its "root" is the scene).
+struct Played : headlesstest::HeadlessRun {
     Json lastTree() const {
         for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
             if (it->find(R"("ev":"tree")") != std::string::npos) return parseJson(*it);
@@ -70,25 +43,8 @@ struct Played {
 
 // A headless run on a 1024 x 640 window, where design units are window pixels.
 Played headless(std::vector<std::string> args, const std::string& script) {
-    const std::string dir = makeTempDir();
-    std::ofstream(dir + "/script.txt", std::ios::binary) << script;
-    args.insert(args.begin(), {"--headless", "--window", "1024x640"});
-    args.insert(args.end(), {"--script", dir + "/script.txt", "--trace", dir + "/trace.jsonl"});
-    desktop::Options options;
-    std::string error;
-    Played run;
-    if (!desktop::parseOptions(args, options, error)) {
-        ADD_FAILURE() << error;
-        return run;
-    }
-    std::ostringstream errors;
-    run.status = desktop::runHeadless(options, errors);
-    run.errors = errors.str();
-    std::istringstream in(engine::readFile(dir + "/trace.jsonl").value_or(""));
-    for (std::string line; std::getline(in, line);) run.trace.push_back(line);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return run;
+    args.insert(args.begin(), {"--window", "1024x640"});
+    return Played{headlesstest::headless(std::move(args), script)};
 }
 
 struct Point {

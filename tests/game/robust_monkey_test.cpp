@@ -28,6 +28,7 @@
 #include "game/app/settings_keys.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
+#include "headless_run.h"
 #include "host/desktop/headless.h"
 #include "host/desktop/options.h"
 
@@ -35,16 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-
-Json parseJson(const std::string& text) {
-    return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
-}
-
-std::string textOf(const cJSON* object, const char* key) {
-    const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
-    return cJSON_IsString(item) ? item->valuestring : "";
-}
+using headlesstest::Json;
+using headlesstest::parseJson;
+using headlesstest::textOf;
 
 double numberOf(const cJSON* object, const char* key) {
     const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
@@ -592,8 +586,6 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
              dir_ + "/trace.jsonl"},
             options, error))
             << error;
-        // A launch is a new process: nothing printed on the stamp board before is there.
-        Stamps::placedStamps().clear();
         std::ostringstream errors;
         ASSERT_EQ(desktop::runHeadless(options, errors), 0) << errors.str();
         lastTrace = engine::readFile(dir_ + "/trace.jsonl").value_or("");
