@@ -54,6 +54,12 @@ const std::map<std::string, Syntax>& syntax() {
     return table;
 }
 
+// A word as an error message quotes it: a whole megabyte of a broken line helps nobody.
+std::string quoted(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    return "\"" + (word.size() <= kLongest ? word : word.substr(0, kLongest) + "...") + "\"";
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, std::vector<Command>& out, std::string& error) {
@@ -67,7 +73,7 @@ bool parseScript(const std::string& text, std::vector<Command>& out, std::string
             return false;
         };
         const auto found = syntax().find(w[0]);
-        if (found == syntax().end()) return fail("unknown command \"" + w[0] + "\"");
+        if (found == syntax().end()) return fail("unknown command " + quoted(w[0]));
         const Syntax& s = found->second;
         if (static_cast<int>(w.size()) - 1 != s.arguments)
             return fail(std::string("expected \"") + s.shape + "\"");
@@ -78,14 +84,14 @@ bool parseScript(const std::string& text, std::vector<Command>& out, std::string
         if (s.kind == Command::Kind::Wait) {
             double seconds = 0;
             if (!parseNumber(w[1], seconds) || seconds < 0 || seconds > 1e7)
-                return fail("wait wants a number of seconds, not \"" + w[1] + "\"");
+                return fail("wait wants a number of seconds, not " + quoted(w[1]));
             c.frames = static_cast<int>(std::lround(seconds * 60));
         } else if (s.kind == Command::Kind::Screenshot) {
             c.file = w[1];
         } else if (s.arguments == 2) {
             if (!parseNumber(w[1], c.x) || !parseNumber(w[2], c.y))
-                return fail(std::string("expected \"") + s.shape + "\" with numbers, not \"" + w[1] + " " +
-                            w[2] + "\"");
+                return fail(std::string("expected \"") + s.shape + "\" with numbers, not " +
+                            quoted(w[1] + " " + w[2]));
         }
         out.push_back(std::move(c));
     }

@@ -435,6 +435,7 @@ TEST_F(BadInputTest, OddScriptLinesEitherPlayOrStopWithTheirLineNumber) {
         } else {
             EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors.substr(0, 200);
             EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << "one line";
+            EXPECT_LT(run.errors.size(), 200u) << "a short line, however long the script's words";
             EXPECT_TRUE(run.trace.empty()) << "a bad script plays nothing";
         }
     }
