@@ -128,4 +128,28 @@ private:
     std::uint64_t frames_ = 0;
 };
 
+// An asset folder plus a capture of what frames hand the renderer, and two ways to put nodes on a
+// running scene.
+class SceneTest : public AssetTest {
+protected:
+    // Runs a scene holding `node` and returns what one frame hands the renderer.
+    CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
+        auto scene = engine::Scene::create();
+        scene->addChild(std::move(node));
+        engine::Director::get().runWithScene(std::move(scene));
+        engine::Director::get().step();
+        engine::Director::get().draw(capture_);
+        return capture_;
+    }
+    // An empty layer on a running scene, for nodes added later.
+    engine::Layer* stage() {
+        auto scene = engine::Scene::create();
+        auto* layer = scene->add(engine::Layer::create());
+        engine::Director::get().runWithScene(std::move(scene));
+        engine::Director::get().step();
+        return layer;
+    }
+    CaptureRenderer capture_;
+};
+
 }  // namespace enginetest

@@ -32,7 +32,7 @@ std::string effect(double duration, int maxParticles, bool additive) {
 </dict></plist>)";
 }
 
-class ParticleTest : public AssetTest {
+class ParticleTest : public SceneTest {
 protected:
     void SetUp() override {
         AssetTest::SetUp();
@@ -43,18 +43,10 @@ protected:
         random_->push(3);
         engine::Director::get().setRandom(std::move(random));
     }
-    engine::Layer* stage() {
-        auto scene = engine::Scene::create();
-        auto* layer = scene->add(engine::Layer::create());
-        engine::Director::get().runWithScene(std::move(scene));
-        engine::Director::get().step();
-        return layer;
-    }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine::Director::get().step();
     }
     engine::ScriptedRandom* random_ = nullptr;
-    CaptureRenderer capture_;
 };
 
 TEST_F(ParticleTest, BurstIsDrawnAdditivelyThenRemovesItself) {

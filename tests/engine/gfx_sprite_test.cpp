@@ -31,7 +31,7 @@ const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>
 )";
 
-class SpriteTest : public AssetTest {
+class SpriteTest : public SceneTest {
 protected:
     void SetUp() override {
         AssetTest::SetUp();
@@ -41,16 +41,6 @@ protected:
         write("atlases/Test.plist", kAtlas);
         engine::Director::get().setWindowSize({200, 200});
     }
-    // Runs a scene holding `node` and returns what one frame hands the renderer.
-    CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
-        auto scene = engine::Scene::create();
-        scene->addChild(std::move(node));
-        engine::Director::get().runWithScene(std::move(scene));
-        engine::Director::get().step();
-        engine::Director::get().draw(capture_);
-        return capture_;
-    }
-    CaptureRenderer capture_;
 };
 
 TEST_F(SpriteTest, TrimmedFrameKeepsOriginalSizeAndSitsAtItsOffset) {

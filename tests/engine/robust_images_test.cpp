@@ -35,19 +35,7 @@ std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
            chunk("IEND", "");
 }
 
-class DamagedImageTest : public AssetTest {
-  protected:
-    // What one frame of a scene holding `node` hands the renderer.
-    CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
-        auto scene = engine::Scene::create();
-        scene->addChild(std::move(node));
-        engine::Director::get().runWithScene(std::move(scene));
-        engine::Director::get().step();
-        engine::Director::get().draw(capture_);
-        return capture_;
-    }
-    CaptureRenderer capture_;
-};
+using DamagedImageTest = SceneTest;
 
 TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
     writePng("images/good.png", solid(16, 16, {10, 200, 30, 255}));

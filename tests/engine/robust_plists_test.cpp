@@ -33,19 +33,12 @@ std::string plist(const std::string& body) {
     return ::testing::AssertionSuccess();
 }
 
-class BrokenPlistTest : public AssetTest {
+class BrokenPlistTest : public SceneTest {
   protected:
     void SetUp() override {
         AssetTest::SetUp();
         engine::Director::get().setWindowSize({400, 300});
         engine::Director::get().setRandom(std::make_unique<engine::ScriptedRandom>(5));
-    }
-    engine::Layer* stage() {
-        auto scene = engine::Scene::create();
-        auto* layer = scene->add(engine::Layer::create());
-        engine::Director::get().runWithScene(std::move(scene));
-        engine::Director::get().step();
-        return layer;
     }
     // Steps and draws both onto the capture and onto SDL's software rasteriser.
     void run(int frames) {
@@ -55,7 +48,6 @@ class BrokenPlistTest : public AssetTest {
             if (i % 10 == 0) engine::Director::get().draw(canvas_.renderer());
         }
     }
-    CaptureRenderer capture_;
     Canvas canvas_{400, 300};
 };
 
