@@ -210,20 +210,25 @@ std::array<ScaleButton*, 6> MainMenu::gatedButtons() const {
 }
 
 void MainMenu::startCheckButtons(float) {
-    const auto buttons = gatedButtons();
-    bool any = false;
-    for (ScaleButton* b : buttons) any = any || b->isSelected();
-    if (!any) {
-        holding_ = false;
-        holdHint_->setVisible(false);
-        return;
-    }
     using Check = void (MainMenu::*)(float);
     static constexpr std::array<Check, 6> checks = {&MainMenu::checkParents, &MainMenu::checkRate,
                                                     &MainMenu::checkMore,    &MainMenu::checkYoutube,
                                                     &MainMenu::checkNews,    &MainMenu::checkSettings};
     static constexpr std::array<const char*, 6> names = {"checkParents", "checkRate", "checkMore",
                                                          "checkYoutube", "checkNews", "checkSettings"};
+    const auto buttons = gatedButtons();
+    bool any = false;
+    for (ScaleButton* b : buttons) any = any || b->isSelected();
+    if (!any) {
+        // A finger that lets go loses its hold: only one press held for the whole second opens
+        // anything, so taps and mashing never add up to a hold.
+        if (holding_) {
+            for (const char* name : names) unschedule(name);
+        }
+        holding_ = false;
+        holdHint_->setVisible(false);
+        return;
+    }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (!holding_ && buttons[i]->isSelected()) {
             const Check check = checks[i];

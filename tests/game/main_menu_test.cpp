@@ -9,6 +9,7 @@
 #include "game/app/links.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
+#include "headless_run.h"
 
 using namespace engine;
 
@@ -180,17 +181,44 @@ TEST_F(MainMenuTest, SlidingToAnotherGatedButtonStartsNoNewHold) {
     EXPECT_TRUE(opened_.empty());
 }
 
-TEST_F(MainMenuTest, ARepeatedPressIsCheckedOneSecondAfterTheFirst) {
+// Letting go ends the hold: a press that follows starts its own second.
+TEST_F(MainMenuTest, APressAfterLettingGoNeedsItsOwnWholeSecond) {
     open();
     press(kRate);
     wait(0.2);
     release(kRate);
     wait(0.2);
     press(kRate);
-    wait(0.55);  // 0.95 s after the first press
+    wait(0.7);  // 1.1 s after the first press
+    EXPECT_TRUE(opened_.empty());
+    wait(0.25);  // 0.95 s after the second
     EXPECT_TRUE(opened_.empty());
     wait(0.1);
     EXPECT_EQ(opened_, std::vector<std::string>{links::storeDetailsLink});
+}
+
+// Short presses, however they are timed, never open anything: the scripts an outside probe found
+// (a tap, then a short press 0.9 s later; two seconds of mashing), played on the real game.
+TEST(MainMenuGate, TapsAndMashingOpenNoLink) {
+    const std::string lateShortPress =
+        "wait 6\ntap 930 487\nwait 0.9\ndown 930 487\nwait 0.15\nup 930 487\nwait 2\n";
+    std::string mash = "wait 6\n";
+    for (const auto& [held, gap] : {std::pair{"0.112", "0.323"},
+                                    {"0.130", "0.383"},
+                                    {"0.124", "0.377"},
+                                    {"0.053", "0.240"},
+                                    {"0.144", "0.295"}}) {
+        mash += std::string("down 930 487\nwait ") + held + "\nup 930 487\nwait " + gap + "\n";
+    }
+    mash += "wait 1.5\n";
+    for (const std::string& script : {lateShortPress, mash}) {
+        const headlesstest::HeadlessRun run = headlesstest::headless({}, script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_FALSE(run.has(R"("ev":"url")")) << script;
+    }
+    const headlesstest::HeadlessRun held =
+        headlesstest::headless({}, "wait 6\ndown 930 487\nwait 1.1\nup 930 487\n");
+    EXPECT_EQ(held.count(R"("ev":"url")"), 1);
 }
 
 TEST_F(MainMenuTest, PlayAndLanguageAnswerAnOrdinaryTap) {
