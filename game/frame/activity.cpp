@@ -1,6 +1,8 @@
 // Activity: the shared pieces of every activity's screen and its end.
 #include "game/frame/activity.h"
 
+#include <algorithm>
+
 #include "engine/core/director.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
@@ -70,14 +72,19 @@ void Activity::speak(const QuestionVoice& voice) {
         q->playSound(voice.question, voice.englishDelay, voice.word);
         return;
     }
-    const std::string& code = Utilities::languageString();
-    for (const LanguageDelay& d : voice.delays) {
-        if (d.code == code) {
-            q->playSound(Utilities::localizedSound(voice.question), d.seconds,
-                         Utilities::localizedSound(voice.word));
-            return;
-        }
+    if (!voice.localQuestion.empty()) {
+        q->playSound(Utilities::localizedSound(voice.localQuestion), 0, "");
+        return;
     }
+    float delay = 0;
+    if (!voice.delays.empty()) {
+        const std::string& code = Utilities::languageString();
+        const auto d = std::find_if(voice.delays.begin(), voice.delays.end(),
+                                    [&code](const LanguageDelay& d) { return d.code == code; });
+        if (d == voice.delays.end()) return;
+        delay = d->seconds;
+    }
+    q->playSound(Utilities::localizedSound(voice.question), delay, Utilities::localizedSound(voice.word));
 }
 
 void Activity::gameDone() {

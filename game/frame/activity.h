@@ -22,12 +22,16 @@ struct LanguageDelay {
 
 // The spoken question: `question` at once and `word` after a delay. English plays both names as
 // they are after englishDelay; every other language plays their localised variants after its
-// own delay, and a language missing from the table plays nothing.
+// own delay from `delays`, and a language missing from the table plays nothing. An empty word
+// is no second sound, and an empty table lets every language speak at once. A question recorded
+// whole in the other languages names that recording in localQuestion (before localisation):
+// they speak it alone at once instead, as "qgame16-1.mp3" stands for the English "qgame161.mp3".
 struct QuestionVoice {
     std::string question;
     std::string word;
     float englishDelay = 0;
     std::vector<LanguageDelay> delays;
+    std::string localQuestion = {};  // empty: every language speaks question and word
 };
 
 // The banner: the English text, or the text-table entry of key with its first "XXXX" replaced

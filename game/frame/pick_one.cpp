@@ -20,7 +20,9 @@ void PickOneActivity::onEnter() {
     content_ = chooseContent();
     needed_ = content_.needed;
     if (content_.askBeforeItems) askQuestion();
+    addBeforeItems();
     buildItems();
+    addAfterItems();
     const bool english = director().store().getBool(keys::english);
     banner_ = addBanner(bannerString(content_.banner), !english);
     addSpeakerButton();
@@ -33,12 +35,12 @@ void PickOneActivity::buildItems() {
             Sprite::createWithFrame(slot.frame), Sprite::createWithFrame(slot.frame),
             [this](MenuItem* sender) { answer(static_cast<ItemChoice*>(sender)); });
         item->setPosition(slot.point);
-        item->setScale(content_.itemScale);
+        item->setScale(slot.scale);
         item->correct = slot.correct;
         item->soundName = slot.sound;
 
         auto fill = Sprite::createWithFrame(slot.fillFrame);
-        fill->setScale(content_.itemScale);
+        fill->setScale(slot.scale);
         fill->setPosition(slot.point);
         fill->setVisible(false);
         item->setUserObject(add(std::move(fill)));
@@ -68,11 +70,11 @@ void PickOneActivity::answer(ItemChoice* sender) {
             if (GameLayer* game = screen()) fill->setColor(game->getActiveColor());
         }
         q->particle(sender);
-        if (rightTaps_ >= needed_) gameDone();
+        if (rightTaps_ >= needed_) lastRightTap();
         return;
     }
     if (content_.wrongTap == WrongTap::SayItThenFrown) {
-        director().audio().playEffect(sender->soundName);
+        if (!sender->soundName.empty()) director().audio().playEffect(sender->soundName);
         q->wrongAnswerLag(1);
     } else {
         q->wrongAnswer(1);

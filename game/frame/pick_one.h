@@ -1,8 +1,14 @@
 // The pick-one frame: pictures in slots, one (or more) of them right. An activity describes its
-// question as content (slots, frames, scale, right flags, item sounds, banner, spoken question,
+// question as content (slots, frames, scales, right flags, item sounds, banner, spoken question,
 // kind of wrong-answer feedback); the frame builds the screen, asks the question and answers
-// the taps: a right tap paints the hidden fill in the crayon's colour with stars and praise, a
-// wrong one frowns.
+// the taps: a right tap paints the hidden fill in the crayon's colour with stars and praise, and
+// says the item's sound 0.4 s later; a wrong one frowns. An item without a sound says nothing,
+// neither when it is right nor when it is wrong.
+//
+// What an activity adds beyond its items goes through three hooks: pictures drawn before the
+// items (a panel, a sequence under them), pictures drawn after them (over them, before the
+// banner), and what the tap that gives the last needed right answer does after painting (the
+// question ends by default; counting the pictures aloud first is another ending).
 #pragma once
 
 #include <string>
@@ -19,6 +25,7 @@ struct PickOneItem {
     std::string fillFrame;
     bool correct = false;
     std::string sound;  // empty: the item says nothing
+    float scale = 1;    // the item's and its fill's
 };
 
 enum class WrongTap {
@@ -28,7 +35,6 @@ enum class WrongTap {
 
 struct PickOneContent {
     std::vector<PickOneItem> items;
-    float itemScale = 1;
     int needed = 1;
     BannerText banner;
     QuestionVoice voice;
@@ -52,6 +58,11 @@ class PickOneActivity : public Activity {
     virtual PickOneContent chooseContent() = 0;
     // The banner text; activities with their own rule (or a log line) override it.
     virtual std::string bannerString(const BannerText& banner) { return bannerText(banner); }
+    // Called once the content is chosen, just before the items are added, and just after.
+    virtual void addBeforeItems() {}
+    virtual void addAfterItems() {}
+    // The right tap that gives the last needed right answer, once its item is painted.
+    virtual void lastRightTap() { gameDone(); }
 
     PickOneContent content_;
 

@@ -160,7 +160,8 @@ std::string Utilities::localizedString(const std::string& key) {
 }
 
 std::string Utilities::localizedSound(const std::string& name) {
-    if (engine::director().store().getBool(keys::english)) return name;
+    // No sound stays no sound in every language.
+    if (name.empty() || engine::director().store().getBool(keys::english)) return name;
     return state().language + "_" + name;
 }
 

@@ -128,9 +128,9 @@ class TwoOfFour : public PickOneActivity {
     PickOneContent chooseContent() override {
         PickOneContent c;
         const Vec2 points[4] = {{200, 300}, {400, 300}, {600, 300}, {800, 300}};
-        for (int i = 0; i < 4; ++i) c.items.push_back({points[i], "an1.png", "f-an1.png", i % 2 == 0, ""});
+        for (int i = 0; i < 4; ++i)
+            c.items.push_back({points[i], "an1.png", "f-an1.png", i % 2 == 0, "", i < 2 ? 0.8f : 0.6f});
         c.needed = 2;
-        c.itemScale = 0.8f;
         c.banner = {"Paint both.", "paint_x", ""};
         c.voice = {"qgame4.mp3", "", 0, {}};
         c.wrongTap = WrongTap::FrownAtOnce;
@@ -156,10 +156,11 @@ class MultiAnswerTest : public PickOneTest {
 
 }  // namespace
 
-TEST_F(MultiAnswerTest, ItemsAndFillsTakeTheActivitysScale) {
-    for (ItemChoice* item : activity_->items()) {
-        EXPECT_EQ(item->scale(), 0.8f);
-        EXPECT_EQ(item->fill()->scale(), 0.8f);
+TEST_F(MultiAnswerTest, ItemsAndFillsTakeTheirOwnScale) {
+    const float scales[4] = {0.8f, 0.8f, 0.6f, 0.6f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(activity_->items()[i]->scale(), scales[i]);
+        EXPECT_EQ(activity_->items()[i]->fill()->scale(), scales[i]);
     }
     EXPECT_EQ(activity_->neededRightTaps(), 2);
 }
@@ -189,4 +190,115 @@ TEST_F(MultiAnswerTest, TwoRightTapsHalfASecondApartPraiseOnceThenFinish) {
     wait(1.5);
     for (const std::string& name : effects(t0)) EXPECT_NE(name.rfind("correct_", 0), 0u) << name;
     EXPECT_EQ(game_->getKids()[0]->frameName(), "boy3.png");
+}
+
+namespace {
+
+// A made-up activity of silent pictures: a question of one sound in every language, items
+// without sounds, a panel before the items and a mark after them, and a last right tap that
+// only takes note (as an activity that counts its pictures before it ends would).
+class SilentPictures : public PickOneActivity {
+  public:
+    std::string typeName() const override { return "SilentPictures"; }
+    int lastRightTaps = 0;
+    Node* panel = nullptr;
+    Node* mark = nullptr;
+
+  protected:
+    PickOneContent chooseContent() override {
+        PickOneContent c;
+        c.items.push_back({{300, 300}, "an1.png", "f-an1.png", true, ""});
+        c.items.push_back({{700, 300}, "an2.png", "f-an2.png", false, ""});
+        c.banner = {"Paint it.", "paint_x", ""};
+        c.voice = {"qgame4.mp3", "", 0, {}};
+        return c;
+    }
+    void addBeforeItems() override { panel = add(Sprite::createWithFrame("bg-little.png")); }
+    void addAfterItems() override { mark = add(Sprite::createWithFrame("an3.png")); }
+    void lastRightTap() override { ++lastRightTaps; }
+};
+
+class SilentPicturesTest : public GameTest {
+  protected:
+    // The activity replaces the first question's once its voice is over, as the container would
+    // create it. Warnings about sounds without a name are kept.
+    SilentPictures* start(const std::string& code) {
+        setLanguage(code);
+        draws({0, 0, 0, 2});
+        run(GameLayer::scene());
+        wait(2.5);
+        game_ = layer<GameLayer>();
+        game_->question()->removeAllChildren();
+        warnings_.clear();
+        const auto note = [this](const std::string& line) {
+            if (line.find("without a name") != std::string::npos) warnings_.push_back(line);
+        };
+        setLogSinks({[](const std::string&) {}, note});
+        t0_ = now();
+        return game_->question()->add(std::make_unique<SilentPictures>());
+    }
+    GameLayer* game_ = nullptr;
+    double t0_ = 0;
+    std::vector<std::string> warnings_;
+};
+
+int indexOf(const Node& parent, const Node* child) {
+    const std::vector<Node*> children = parent.children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] == child) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(SilentPicturesTest, AQuestionOfOneSoundPlaysAtOnceInEveryLanguageAndNothingAfter) {
+    const struct {
+        const char* code;
+        const char* heard;
+    } cases[] = {{"en", "qgame4.mp3"}, {"fr", "fr_qgame4.mp3"}, {"jp", "jp_qgame4.mp3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        log_.clear();
+        auto* game = start(c.code);
+        wait(2);
+        EXPECT_EQ(effects(t0_), std::vector<std::string>{c.heard});
+        EXPECT_EQ(whenHeard(c.heard, t0_), t0_);
+        EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+        game->askQuestion();
+        EXPECT_EQ(count(c.heard), 2u);
+    }
+}
+
+TEST_F(SilentPicturesTest, ItemsWithoutSoundsSayNothingWhenWrongOrRight) {
+    auto* game = start("fr");
+    wait(0.5);
+    draws({1});  // wrong_2
+    const double wrongAt = now();
+    tap(*game->items()[1]);
+    wait(1);
+    EXPECT_EQ(effects(wrongAt), std::vector<std::string>{"fr_wrong_2.mp3"});
+    EXPECT_NEAR(whenHeard("fr_wrong_2.mp3", wrongAt), wrongAt + 0.7, kFrameSeconds + 1e-6);
+    draws({0});  // pencil1
+    const double rightAt = now();
+    tap(*game->items()[0]);
+    wait(1);
+    EXPECT_EQ(effects(rightAt), (std::vector<std::string>{"pencil1.mp3", "magic.mp3"}));
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+TEST_F(SilentPicturesTest, PicturesAddedBeforeAndAfterTheItemsAndTheLastRightTapHook) {
+    auto* game = start("en");
+    ASSERT_NE(game->panel, nullptr);
+    ASSERT_NE(game->mark, nullptr);
+    const int firstFill = indexOf(*game, game->items()[0]->fill());
+    const int lastMenu = indexOf(*game, game->items()[1]->parent());
+    EXPECT_LT(indexOf(*game, game->panel), firstFill);
+    EXPECT_GT(indexOf(*game, game->mark), lastMenu);
+    EXPECT_LT(indexOf(*game, game->mark), indexOf(*game, game->banner()));
+
+    tap(*game->items()[0]);
+    EXPECT_EQ(game->lastRightTaps, 1);
+    EXPECT_TRUE(game->items()[0]->fill()->isVisible());
+    EXPECT_FALSE(game_->question()->isFinished());
+    EXPECT_FALSE(game_->isScheduled("nextQuestion"));
 }
