@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << desktop::usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << desktop::versionLine();
+        return 0;
+    }
     if (options.headless) return desktop::runHeadless(options, std::cerr);
     if (!desktop::haveDisplay()) {
         std::cerr

@@ -1,12 +1,14 @@
 // Parsing of the desktop command line and the places settings are kept.
 #include "host/desktop/options.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/platform/log.h"
 
@@ -31,7 +33,18 @@ bool parseWindow(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
-std::string defaultAssetsDir() { return KOLIRAMA_ASSETS_DIR; }
+std::string defaultAssetsDir() {
+    // Relative to the program, so an installed game runs from whatever prefix it was put in.
+    if (char* base = SDL_GetBasePath()) {
+        const auto installed = (std::filesystem::path(base) / KOLIRAMA_INSTALLED_ASSETS).lexically_normal();
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return KOLIRAMA_ASSETS_DIR;
+}
+
+std::string versionLine() { return "kolirama " KOLIRAMA_VERSION "\n"; }
 
 engine::Store::Value settingValue(const std::string& text) {
     if (text == "true") return true;
@@ -56,6 +69,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         std::string v;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--window") {
             if (!value(v)) return false;
             if (!parseWindow(v, out.width, out.height)) {
@@ -121,13 +136,15 @@ std::string usage() {
            "  --fullscreen      start full screen (F11 toggles)\n"
            "  --lang CODE       language: en jp fr ge tc sc ko sp ru fa bp ar, or a locale such as de_DE\n"
            "  --store DIR       keep the settings in DIR\n"
-           "  --assets DIR      the packaged assets (default: the build's assets folder)\n"
+           "  --assets DIR      the packaged assets (default: share/kolirama beside the program, else\n"
+           "                    the build's assets folder)\n"
            "  --verbose         print the game's diagnostic lines\n"
            "  --headless        no window and no sound: virtual clock, scripted input, trace\n"
            "  --seed N          seed of the random source (headless default 1)\n"
            "  --set KEY=VALUE   store a setting before the start (true/false, integer, or text)\n"
            "  --script FILE|-   headless: commands to play (- reads standard input)\n"
-           "  --trace FILE|-    headless: write the trace as JSON Lines (- writes standard output)\n";
+           "  --trace FILE|-    headless: write the trace as JSON Lines (- writes standard output)\n"
+           "  --version         print the version\n";
 }
 
 std::string defaultStoreDir() {

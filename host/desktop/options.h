@@ -11,8 +11,11 @@
 
 namespace desktop {
 
-// The assets this build generated.
+// The assets installed beside the program (share/kolirama next to its bin/), else the assets this
+// build generated.
 std::string defaultAssetsDir();
+// "kolirama 0.1"
+std::string versionLine();
 
 struct Options {
     int width = 1280;
@@ -31,6 +34,7 @@ struct Options {
     std::string script;  // file, "-" for standard input, empty for none
     std::string trace;   // file, "-" for standard output, empty for none
     bool help = false;
+    bool version = false;
 };
 
 // False and a one-line reason on a bad command line.
