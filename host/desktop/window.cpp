@@ -16,6 +16,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
+#include "engine/core/frame_clock.h"
 #include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
@@ -47,7 +48,7 @@ class Loop {
 
     void run() {
         engine::Director& director = engine::director();
-        last_ = now();
+        clock_.start(now());
         bool idle = false;
         std::optional<SDL_Event> woke;
         while (!quit_ && !director.hasEnded()) {
@@ -67,11 +68,11 @@ class Loop {
                 director.draw(*renderer_);  // presents the frame
                 exposed_ = false;
                 idle = false;
-                if (!vsync_) woke = waitForEvent(engine::kFrame - pending_);
+                if (!vsync_) woke = waitForEvent(engine::kFrame - clock_.pending());
                 continue;
             }
-            Micros wait = sleepTime(director, pending_);
-            idle = wait < 0 || wait > engine::kFrame - pending_;
+            Micros wait = sleepTime(director, clock_.pending());
+            idle = wait < 0 || wait > engine::kFrame - clock_.pending();
             if (host_.hasChildren() && (wait < 0 || wait > kReapMillis * 1000)) wait = kReapMillis * 1000;
             woke = waitForEvent(wait);
         }
@@ -80,19 +81,10 @@ class Loop {
     void setRenderer(engine::SdlRenderer* renderer) { renderer_ = renderer; }
 
   private:
-    // Steps the director through the real time passed, at most maxSteps frames; a backlog beyond
-    // that is dropped, not replayed.
+    // Steps the director through the real time passed, at most maxSteps frames.
     int advance(int maxSteps) {
-        const Micros t = now();
-        pending_ += t - last_;
-        last_ = t;
-        int steps = 0;
-        while (pending_ >= engine::kFrame && steps < maxSteps) {
-            engine::director().step(engine::kFrame);
-            pending_ -= engine::kFrame;
-            ++steps;
-        }
-        pending_ %= engine::kFrame;
+        const int steps = clock_.advance(now(), maxSteps);
+        for (int i = 0; i < steps; ++i) engine::director().step(engine::kFrame);
         return steps;
     }
 
@@ -120,8 +112,7 @@ class Loop {
             app::applicationDidEnterBackground();
         } else {
             // The time away is not game time: timers go on where they stopped.
-            last_ = now();
-            pending_ = 0;
+            clock_.start(now());
             app::applicationWillEnterForeground();
         }
     }
@@ -221,8 +212,7 @@ class Loop {
     bool vsync_;
     engine::Size size_;
     DesktopHost& host_;
-    Micros last_ = 0;
-    Micros pending_ = 0;  // real time not yet stepped
+    engine::FrameClock clock_;
     bool quit_ = false;
     bool exposed_ = true;
     bool inBackground_ = false;
