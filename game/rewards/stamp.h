@@ -1,14 +1,13 @@
-// The record of one printed stamp: where it was printed (design units) and which picture.
+// The record of one printed stamp: where it was printed (design units) and which picture. A plain
+// value, never drawn and never part of the node tree, so the list of them can outlive every scene
+// (and the director) without touching the engine.
 #pragma once
 
-#include <memory>
+#include "engine/core/types.h"
 
-#include "engine/core/node.h"
-
-class Stamp : public engine::Node {
+class Stamp {
   public:
-    static std::unique_ptr<Stamp> stampWithPosition(engine::Vec2 point, int stamp);
-    std::string typeName() const override { return "Stamp"; }
+    static Stamp stampWithPosition(engine::Vec2 point, int stamp);
 
     engine::Vec2 getPoint() const { return point_; }
     void setPoint(engine::Vec2 point) { point_ = point; }

@@ -25,8 +25,8 @@ namespace {
 constexpr int kMagicStampZ = 255;
 }
 
-std::vector<std::unique_ptr<Stamp>>& Stamps::placedStamps() {
-    static std::vector<std::unique_ptr<Stamp>> stamps;
+std::vector<Stamp>& Stamps::placedStamps() {
+    static std::vector<Stamp> stamps;
     return stamps;
 }
 
@@ -65,8 +65,8 @@ void Stamps::init() {
 
     for (const auto& record : placedStamps()) {
         auto* printed =
-            inner_->add(Sprite::createWithFrame(Utilities::append("st", record->getStamp(), ".png")), 15);
-        printed->setPosition(record->getPoint());
+            inner_->add(Sprite::createWithFrame(Utilities::append("st", record.getStamp(), ".png")), 15);
+        printed->setPosition(record.getPoint());
         printed->setScale(0.75f);
     }
 
@@ -92,7 +92,7 @@ void Stamps::init() {
 }
 
 void Stamps::pulse() {
-    magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1))));
+    pulse_ = magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1))));
 }
 
 Vec2 Stamps::designPoint(const Touch& touch) const {
@@ -105,10 +105,14 @@ bool Stamps::inDropZone(Vec2 p) { return p.x > 50 && p.x < 1015 && p.y < 540; }
 bool Stamps::onTouchBegan(const Touch& touch) {
     const Vec2 p = designPoint(touch);
     log("TOUCH : %f, %f", p.x, p.y);
-    magicStamp_->stopAllActions();
+    // Any touch stops the pulse, but only a touch that takes the stamp stops its glide home: a
+    // stamp let go beyond the window's edge must come back into reach whatever is touched next.
+    if (pulse_) magicStamp_->stopAction(pulse_);
+    pulse_ = nullptr;
     if (dragging_) return false;
     if (magicStamp_->boundingBox().contains(p)) {
         log("RETURN TRUE");
+        magicStamp_->stopAllActions();
         dragging_ = true;
         lastTouch_ = p;
         return true;

@@ -17,7 +17,7 @@ class Stamps : public engine::Layer {
     std::string typeName() const override { return "Stamps"; }
 
     // Every stamp printed in this run, in order.
-    static std::vector<std::unique_ptr<Stamp>>& placedStamps();
+    static std::vector<Stamp>& placedStamps();
 
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
@@ -45,6 +45,8 @@ class Stamps : public engine::Layer {
     engine::Node* inner_ = nullptr;
     engine::Sprite* board_ = nullptr;
     engine::Sprite* magicStamp_ = nullptr;
+    // The endless pulse while it runs: a touch beside the stamp stops only this, never the glide home.
+    engine::Action* pulse_ = nullptr;
     bool dragging_ = false;
     engine::Vec2 lastTouch_{};
 };

@@ -60,7 +60,7 @@ TEST_F(StampsTest, ADropOnTheBoardPrintsAStampAndPlayGoesOn) {
     EXPECT_EQ(board()->magicStamp()->frameName(), "stamp_2.png");
     EXPECT_EQ(effects(t0), (std::vector<std::string>{"stamp-fx.mp3"}));
     ASSERT_EQ(Stamps::placedStamps().size(), 1u);
-    EXPECT_EQ(Stamps::placedStamps()[0]->getStamp(), 10);
+    EXPECT_EQ(Stamps::placedStamps()[0].getStamp(), 10);
 
     wait(0.55);
     EXPECT_NEAR(whenHeard("applause.mp3", t0) - dropped, 0.5, 2 * kFrameSeconds);
@@ -123,7 +123,7 @@ TEST_F(StampsTest, OnAScaledWindowTheZoneAndThePrintAreInDesignUnits) {
         if (c.prints) {
             EXPECT_NEAR(printed()[0]->position().x, c.drop.x, 1e-3f);
             EXPECT_NEAR(printed()[0]->position().y, c.drop.y, 1e-3f);
-            EXPECT_NEAR(Stamps::placedStamps()[0]->getPoint().x, c.drop.x, 1e-3f);
+            EXPECT_NEAR(Stamps::placedStamps()[0].getPoint().x, c.drop.x, 1e-3f);
         }
         Stamps::placedStamps().clear();
     }
@@ -141,6 +141,29 @@ TEST_F(StampsTest, ACancelledDragEndsLikeADropBesideTheBoard) {
     // The board still takes the next drag.
     dragTo({600, 300});
     EXPECT_EQ(printed().size(), 1u);
+}
+
+TEST_F(StampsTest, AStampLetGoBeyondTheWindowComesBackWhateverIsTouchedNext) {
+    // Let go past the left edge, then the board is touched again and again while it glides home.
+    const double touchesAfter[] = {0.05, 0.5, 0.95};
+    for (double after : touchesAfter) {
+        SCOPED_TRACE(after);
+        open();
+        press(Stamps::kCorner);
+        move({60, 230});
+        move({-150, 300});
+        release({-150, 300});
+        wait(after);
+        tap({512, 320});
+        press({700, 100});
+        wait(1.1);
+        release({700, 100});
+        EXPECT_EQ(board()->magicStamp()->position(), Stamps::kCorner);
+        EXPECT_FALSE(board()->isDragging());
+        dragTo({600, 300});
+        EXPECT_EQ(printed().size(), 1u) << "the board can be left";
+        Stamps::placedStamps().clear();
+    }
 }
 
 TEST_F(StampsTest, ATouchBesideTheStampOnlyStopsItsPulse) {
