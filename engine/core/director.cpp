@@ -53,6 +53,8 @@ Director& Director::get() {
     return *instance;
 }
 
+Director* Director::current() { return instance; }
+
 void Director::reset() {
     delete instance;
     instance = nullptr;

@@ -26,6 +26,8 @@ class TransitionScene;
 class Director {
 public:
     static Director& get();
+    // The director if there is one; never creates it (for code that runs at teardown).
+    static Director* current();
     // Drops the running scene and every service and starts over (tests, shutdown).
     static void reset();
 

@@ -39,10 +39,13 @@ Node::Node() = default;
 Node::~Node() {
     // Children go first so that each removes its own timers and actions.
     children_.clear();
-    Director& d = director();
-    d.scheduler().removeAll(this);
-    d.actions().removeAll(this);
-    d.touches().forget(this);
+    // A node outliving the director (a static at exit) has nothing left to unregister from, and
+    // asking for the director here would build a new one.
+    Director* d = Director::current();
+    if (!d) return;
+    d->scheduler().removeAll(this);
+    d->actions().removeAll(this);
+    d->touches().forget(this);
 }
 
 // --- tree ----------------------------------------------------------------------------------------

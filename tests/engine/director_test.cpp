@@ -286,5 +286,14 @@ TEST_F(DirectorTest, NextTimerDueWakesTheIdleLoopForWaitingWork) {
     EXPECT_EQ(director().nextTimerDue(), 0);
 }
 
+TEST_F(DirectorTest, ANodeDestroyedAfterTheDirectorBuildsNoNewOne) {
+    // As a static list destroyed at exit would: the node outlives the director it ran under.
+    auto node = std::make_unique<Node>();
+    node->runAction(delay(2));
+    Director::reset();
+    node.reset();
+    EXPECT_EQ(Director::current(), nullptr);
+}
+
 }  // namespace
 }  // namespace enginetest
