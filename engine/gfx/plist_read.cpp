@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace engine::plist {
 
@@ -59,10 +60,15 @@ std::optional<double> number(plist_t dict, const std::string& key) { return numb
 std::optional<std::string> text(plist_t dict, const std::string& key) {
     plist_t node = find(dict, key);
     if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string out = value ? value : "";
-    std::free(value);
+    // By pointer and length: libplist's copying getter aborts the program on a NUL inside the text.
+    std::uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    if (!value) return std::nullopt;
+    std::string out(value, length);
+    if (out.find('\0') != std::string::npos) {
+        warn("property list: the text of \"%s\" holds a NUL byte; it is not used", key.c_str());
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -296,6 +296,24 @@ TEST_F(BrokenPlistTest, ParticleValuesOutOfReasonGiveABoundedEffectOnTheScreen) 
     }
 }
 
+TEST_F(BrokenPlistTest, ANulInsideATextIsRefusedWithALine) {
+    // libplist's own getter aborts on these: the atlas's page name and the effect's picture.
+    const std::string nulName("<string>dot\0.png</string>", 25);
+    writePng("atlases/dot.png", solid(4, 4, {255, 255, 255, 255}));
+    writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
+    write("atlases/Nul.plist", atlas("", nulName));
+    write("particles/nul.plist", effect({{"texture", nulName}}));
+
+    EXPECT_FALSE(engine::Textures::get().addAtlas("Nul.plist"));
+    EXPECT_EQ(linesContaining("NUL"), 1);
+    EXPECT_EQ(linesContaining("Nul.plist"), 1);
+    lines_.clear();
+    auto* system = stage()->add(engine::ParticleSystem::create("nul.plist"));
+    system->setPosition(200, 150);
+    run(10);
+    EXPECT_EQ(linesContaining("NUL"), 1);
+}
+
 TEST_F(BrokenPlistTest, AnAbsurdMaximumIsCappedLikeAnyLargeOne) {
     // The largest effect the engine allows, whether the file says 20000 or a number past any int.
     writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
@@ -352,6 +370,8 @@ TEST_F(BrokenPlistTest, BrokenFontChainsGiveLogLinesAndLabelsStillWork) {
         {"a face that is not a number", indexed("<real>nan</real>")},
         {"a face as text", indexed("<string>0</string>")},
         {"truncated", chain(entry).substr(0, 150)},
+        {"a NUL inside a file name",
+         chain(std::string("<dict><key>file</key><string>face\0.ttf</string></dict>", 54) + entry)},
     };
     const std::string face = std::string(KOLIRAMA_ASSETS_DIR) + "/fonts/DejaVuSans-Bold.ttf";
     if (!fs::exists(face)) GTEST_SKIP() << face << " is not built";
