@@ -1,5 +1,5 @@
 // The renderer base (texture copies per renderer), the null renderer, and PNG reading and writing
-// through SDL_image.
+// through SDL_image's PNG decoder.
 #include "engine/gfx/renderer.h"
 
 #include <SDL.h>
@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <set>
 
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -36,19 +37,35 @@ public:
 // Far above any picture of the game (the largest atlas page is about 3000 pixels high), and low
 // enough that a damaged header cannot make SDL_image allocate gigabytes before it fails.
 constexpr std::uint32_t kMaxImageSide = 8192;
+// The largest packaged picture file is a few megabytes.
+constexpr std::size_t kMaxImageBytes = 64u << 20;
 
-// The size a PNG file's header claims, or 0 x 0 if it is not a PNG header.
-std::pair<std::uint32_t, std::uint32_t> pngHeaderSize(const std::string& path) {
-    unsigned char h[24] = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return {0, 0};
-    auto bigEndian = [&](int at) {
-        return std::uint32_t(h[at]) << 24 | std::uint32_t(h[at + 1]) << 16 | std::uint32_t(h[at + 2]) << 8 |
-               std::uint32_t(h[at + 3]);
-    };
-    return {bigEndian(16), bigEndian(20)};
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+    const auto b = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Why the bytes are not a PNG that is safe to hand to the decoder, or empty when they are. Only
+// PNG is decoded, whatever the content says it is: SDL_image would otherwise pick BMP, XCF, ... by
+// the content, none of which went through the size check. Every chunk must lie inside the file:
+// libpng spends tens of seconds on one chunk that claims megabytes more than the file holds.
+std::string pngProblem(const std::string& bytes) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (bytes.size() > kMaxImageBytes)
+        return "the file is larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
+    if (bytes.size() < 33 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return "it is not a PNG picture";
+    const std::uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+               std::to_string(kMaxImageSide) + " a side";
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint64_t length = bigEndian(bytes, at);
+        if (at + 12 + length > bytes.size()) return "a chunk runs past the end of the file";
+        if (bytes.compare(at + 4, 4, "IEND") == 0) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return "";
 }
 
 }  // namespace
@@ -77,15 +94,24 @@ std::shared_ptr<Texture> NullRenderer::createTexture(const Image& image) {
 }
 
 bool loadImage(const std::string& path, Image& out) {
-    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    (void)ready;
-    const auto [w, h] = pngHeaderSize(path);
-    if (w > kMaxImageSide || h > kMaxImageSide) {
-        warn("cannot read the image %s: it claims %u x %u pixels, more than %u a side", path.c_str(), w, h,
-             kMaxImageSide);
+    const std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        warn("cannot read the image %s", path.c_str());
         return false;
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    return decodeImage(*bytes, path, out);
+}
+
+bool decodeImage(const std::string& bytes, const std::string& path, Image& out) {
+    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    (void)ready;
+    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
+        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? IMG_LoadPNG_RW(source) : nullptr;
+    if (source) SDL_RWclose(source);
     if (!loaded) {
         warn("cannot read the image %s: %s", path.c_str(), IMG_GetError());
         return false;

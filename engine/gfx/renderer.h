@@ -88,8 +88,11 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-// Loads a PNG (through SDL_image) into straight RGBA; false and a log line on failure.
+// Loads a PNG (through SDL_image) into straight RGBA; false and a log line on failure. Only PNG is
+// decoded, and only after its header, size and chunk lengths were found sane.
 bool loadImage(const std::string& path, Image& out);
+// The same from the bytes of a file; `path` names it in the log line.
+bool decodeImage(const std::string& bytes, const std::string& path, Image& out);
 bool savePng(const std::string& path, const Image& image);
 
 }  // namespace engine

@@ -35,6 +35,26 @@ std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
            chunk("IEND", "");
 }
 
+std::string littleEndian(std::uint32_t v, int bytes = 4) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+    return out;
+}
+
+// A 32-bit BMP of w x h pixels holding `pixels` bytes of picture.
+std::string bmp(std::uint32_t w, std::uint32_t h, std::size_t pixels) {
+    return "BM" + littleEndian(54 + pixels) + littleEndian(0) + littleEndian(54) + littleEndian(40) +
+           littleEndian(w) + littleEndian(h) + littleEndian(1, 2) + littleEndian(32, 2) + littleEndian(0) +
+           littleEndian(pixels) + littleEndian(2835) + littleEndian(2835) + littleEndian(0) +
+           littleEndian(0) + std::string(pixels, '\x7f');
+}
+
+// The start of a GIMP picture claiming w x h pixels.
+std::string xcf(std::uint32_t w, std::uint32_t h) {
+    return std::string("gimp xcf file\0", 14) + bigEndian(w) + bigEndian(h) + bigEndian(0) +
+           std::string(9, '\0');
+}
+
 using DamagedImageTest = SceneTest;
 
 TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
@@ -57,6 +77,13 @@ TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
         {"claims every bit", pngClaiming(0xffffffff, 0xffffffff), "4294967295 x 4294967295"},
         {"claims nothing", pngClaiming(0, 0), ""},
         {"claims more than it holds", pngClaiming(64, 64), ""},
+        // Whatever the content says it is, only PNG is decoded, so the size check always applies.
+        {"a small BMP", bmp(2, 2, 16), "not a PNG"},
+        {"a BMP claiming 30000 x 30000", bmp(30000, 30000, 16), "not a PNG"},
+        {"a GIMP picture claiming 30000 x 30000", xcf(30000, 30000), "not a PNG"},
+        // libpng took half a minute to refuse this one.
+        {"a chunk longer than the file",
+         good.substr(0, 33) + bigEndian(0x00e202a9) + "IDAT" + good.substr(41), "past the end"},
     };
     for (std::size_t at = 8; at < good.size(); at += good.size() / 6)
         cases.push_back({"truncated", good.substr(0, at), ""});
