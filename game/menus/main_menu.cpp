@@ -1,9 +1,10 @@
 // MainMenu: everything is laid out in window units from the inner layer's scale s and position
-// p, and added to the menu layer itself (the inner layer stays empty). The six parent buttons
-// only act after a one-second hold, so a child's tap never leaves the game.
+// p, and added to the menu layer itself (the inner layer stays empty). The parent buttons and the
+// language flag only act after a one-second hold, so a child's tap never leaves the game or
+// changes its language.
 #include "game/menus/main_menu.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
@@ -17,6 +18,8 @@
 #include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
+#include "game/menus/language.h"
+#include "game/menus/settings.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -25,16 +28,6 @@ namespace {
 
 Store& store() { return director().store(); }
 Audio& audio() { return director().audio(); }
-
-// Flag pictures are numbered as on the language choice.
-int flagNumber(const std::string& code) {
-    static const char* const codes[] = {"en", "jp", "fr", "ge", "tc", "sc",
-                                        "ko", "sp", "ru", "fa", "bp", "ar"};
-    for (int i = 0; i < 12; ++i) {
-        if (code == codes[i]) return i + 1;
-    }
-    return 1;
-}
 
 std::unique_ptr<ScaleButton> button(const std::string& file, float scale, MenuItem::Callback callback) {
     auto b = ScaleButton::itemWithFiles(file, file, std::move(callback));
@@ -141,9 +134,9 @@ void MainMenu::init() {
     video->setPosition(top.x - 66 * s, top.y - 3 * d);
     auto news = button("l_bt_news.png", s, gated);
     news->setPosition(top.x + 66 * s, top.y - 3 * d);
-    auto language =
-        button(english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", flagNumber(code), ".png"), s,
-               [this](MenuItem* b) { menuLanguage(b); });
+    auto language = button(
+        english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", Utilities::languageNumber(code), ".png"),
+        s, gated);
     language->setPosition(top.x, top.y - 4 * d);
     language->setTag(6);
 
@@ -174,13 +167,20 @@ void MainMenu::init() {
     add(std::move(playMenu), 2);
 
     auto column = Menu::create();
-    settingsButton_ = static_cast<ScaleButton*>(column->addItem(std::move(settings)));
-    moreGamesButton_ = static_cast<ScaleButton*>(column->addItem(std::move(more)));
-    parentsButton_ = static_cast<ScaleButton*>(column->addItem(std::move(parents)));
-    rateButton_ = static_cast<ScaleButton*>(column->addItem(std::move(rate)));
-    newsButton_ = static_cast<ScaleButton*>(column->addItem(std::move(news)));
-    videoButton_ = static_cast<ScaleButton*>(column->addItem(std::move(video)));
-    languageButton_ = static_cast<ScaleButton*>(column->addItem(std::move(language), 0, 6));
+    auto* settingsButton = static_cast<ScaleButton*>(column->addItem(std::move(settings)));
+    auto* moreButton = static_cast<ScaleButton*>(column->addItem(std::move(more)));
+    auto* parentsButton = static_cast<ScaleButton*>(column->addItem(std::move(parents)));
+    auto* rateButton = static_cast<ScaleButton*>(column->addItem(std::move(rate)));
+    auto* newsButton = static_cast<ScaleButton*>(column->addItem(std::move(news)));
+    auto* videoButton = static_cast<ScaleButton*>(column->addItem(std::move(video)));
+    auto* languageButton = static_cast<ScaleButton*>(column->addItem(std::move(language), 0, 6));
+    gates_ = {{{parentsButton, links::parentsPageLink, "checkParents"},
+               {rateButton, links::storeDetailsLink, "checkRate"},
+               {moreButton, links::moreGamesLink, "checkMore"},
+               {videoButton, links::videoLink, "checkYoutube"},
+               {newsButton, links::newsLink, "checkNews"},
+               {settingsButton, nullptr, "checkSettings", &MainMenu::menuSettings},
+               {languageButton, nullptr, "checkLanguage", &MainMenu::menuLanguage}}};
     column->setPosition(0, 0);
     add(std::move(column), 1);
 
@@ -205,58 +205,38 @@ void MainMenu::onBackKey() {
     director().end();
 }
 
-std::array<ScaleButton*, 6> MainMenu::gatedButtons() const {
-    return {parentsButton_, rateButton_, moreGamesButton_, videoButton_, newsButton_, settingsButton_};
-}
-
 void MainMenu::startCheckButtons(float) {
-    using Check = void (MainMenu::*)(float);
-    static constexpr std::array<Check, 6> checks = {&MainMenu::checkParents, &MainMenu::checkRate,
-                                                    &MainMenu::checkMore,    &MainMenu::checkYoutube,
-                                                    &MainMenu::checkNews,    &MainMenu::checkSettings};
-    static constexpr std::array<const char*, 6> names = {"checkParents", "checkRate", "checkMore",
-                                                         "checkYoutube", "checkNews", "checkSettings"};
-    const auto buttons = gatedButtons();
-    bool any = false;
-    for (ScaleButton* b : buttons) any = any || b->isSelected();
+    const bool any =
+        std::any_of(gates_.begin(), gates_.end(), [](const Gate& g) { return g.button->isSelected(); });
     if (!any) {
         // A finger that lets go loses its hold: only one press held for the whole second opens
         // anything, so taps and mashing never add up to a hold.
         if (holding_) {
-            for (const char* name : names) unschedule(name);
+            for (const Gate& gate : gates_) unschedule(gate.check);
         }
         holding_ = false;
         holdHint_->setVisible(false);
         return;
     }
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (!holding_ && buttons[i]->isSelected()) {
-            const Check check = checks[i];
+    for (const Gate& gate : gates_) {
+        if (!holding_ && gate.button->isSelected()) {
             scheduleOnce(
-                names[i], [this, check](float dt) { (this->*check)(dt); }, 1.0f);
+                gate.check, [this, &gate](float) { checkGate(gate); }, 1.0f);
             holding_ = true;
             holdHint_->setVisible(true);
         }
     }
 }
 
-void MainMenu::checkParents(float) {
-    if (parentsButton_->isSelected()) menuParents(parentsButton_);
-}
-void MainMenu::checkRate(float) {
-    if (rateButton_->isSelected()) menuRate(rateButton_);
-}
-void MainMenu::checkMore(float) {
-    if (moreGamesButton_->isSelected()) menuMore(moreGamesButton_);
-}
-void MainMenu::checkYoutube(float) {
-    if (videoButton_->isSelected()) menuYoutube(videoButton_);
-}
-void MainMenu::checkNews(float) {
-    if (newsButton_->isSelected()) menuNews(newsButton_);
-}
-void MainMenu::checkSettings(float) {
-    if (settingsButton_->isSelected()) menuSettings(settingsButton_);
+// A finger that slid to another gated button holds that one, not this: nothing opens.
+void MainMenu::checkGate(const Gate& gate) {
+    if (!gate.button->isSelected()) return;
+    if (gate.scene) {
+        (this->*gate.scene)(gate.button);
+        return;
+    }
+    audio().playEffect("button.wav");
+    Utilities::openURL(gate.link);
 }
 
 void MainMenu::menuPlay(MenuItem*) {
@@ -266,38 +246,13 @@ void MainMenu::menuPlay(MenuItem*) {
 
 void MainMenu::menuSettings(MenuItem*) {
     audio().playEffect("click.mp3");
-    log("the parent settings are not part of this version yet");
+    director().replaceScene(Settings::scene());
 }
 
 void MainMenu::menuLanguage(MenuItem*) {
     audio().playEffect("button.wav");
     store().setBool(keys::languageMainMenu, true);
-    log("the language choice is not part of this version yet");
-}
-
-void MainMenu::menuRate(MenuItem*) {
-    audio().playEffect("button.wav");
-    Utilities::openURL(links::storeDetailsLink);
-}
-
-void MainMenu::menuParents(MenuItem*) {
-    audio().playEffect("button.wav");
-    Utilities::openURL(links::parentsPageLink);
-}
-
-void MainMenu::menuMore(MenuItem*) {
-    audio().playEffect("button.wav");
-    Utilities::openURL(links::moreGamesLink);
-}
-
-void MainMenu::menuNews(MenuItem*) {
-    audio().playEffect("button.wav");
-    Utilities::openURL(links::newsLink);
-}
-
-void MainMenu::menuYoutube(MenuItem*) {
-    audio().playEffect("button.wav");
-    Utilities::openURL(links::videoLink);
+    director().replaceScene(Language::scene());
 }
 
 void MainMenu::nothing(MenuItem*) {}

@@ -1,5 +1,5 @@
-// The title scene: play, the parent buttons behind a one-second hold, the language flag, and the
-// game's music (the jingle on the first visit of a launch, then the looping theme).
+// The title scene: play, the parent buttons and the language flag behind a one-second hold, and
+// the game's music (the jingle on the first visit of a launch, then the looping theme).
 #pragma once
 
 #include <array>
@@ -23,20 +23,10 @@ class MainMenu : public engine::Layer {
     void menuPlay(engine::MenuItem* sender);
     void menuSettings(engine::MenuItem* sender);
     void menuLanguage(engine::MenuItem* sender);
-    void menuRate(engine::MenuItem* sender);
-    void menuParents(engine::MenuItem* sender);
-    void menuMore(engine::MenuItem* sender);
-    void menuNews(engine::MenuItem* sender);
-    void menuYoutube(engine::MenuItem* sender);
+    // The tap callback of the gated buttons: a tap alone does nothing.
     void nothing(engine::MenuItem* sender);
 
     void startCheckButtons(float dt);
-    void checkParents(float dt);
-    void checkRate(float dt);
-    void checkMore(float dt);
-    void checkYoutube(float dt);
-    void checkNews(float dt);
-    void checkSettings(float dt);
     void playNextSong(float dt);
 
     bool isHolding() const { return holding_; }
@@ -44,18 +34,22 @@ class MainMenu : public engine::Layer {
     engine::Sprite* holdHint() const { return holdHint_; }
 
   private:
+    // A button behind the hold: the link it opens, or the scene it leads to, and the name of its
+    // one-second check.
+    struct Gate {
+        ScaleButton* button = nullptr;
+        const char* link = nullptr;
+        const char* check = "";
+        void (MainMenu::*scene)(engine::MenuItem*) = nullptr;
+    };
+
     void init();
-    // The six buttons behind the hold, in the order the gate asks them.
-    std::array<ScaleButton*, 6> gatedButtons() const;
+    void checkGate(const Gate& gate);
 
     engine::Node* inner_ = nullptr;
-    ScaleButton* parentsButton_ = nullptr;
-    ScaleButton* moreGamesButton_ = nullptr;
-    ScaleButton* rateButton_ = nullptr;
-    ScaleButton* newsButton_ = nullptr;
-    ScaleButton* settingsButton_ = nullptr;
-    ScaleButton* videoButton_ = nullptr;
-    ScaleButton* languageButton_ = nullptr;
+    // In the order the hold asks them: parents, rate, more games, video, news, settings and the
+    // language flag, which also leads to a parents' scene.
+    std::array<Gate, 7> gates_{};
     engine::Sprite* holdHint_ = nullptr;
     bool holding_ = false;
     bool themeStarted_ = false;

@@ -88,11 +88,6 @@ TextTable loadTextTable() {
     return table;
 }
 
-bool knownLanguage(const std::string& code) {
-    return std::any_of(kLanguageCodes.begin(), kLanguageCodes.end(),
-                       [&](const char* c) { return code == c; });
-}
-
 }  // namespace
 
 void Utilities::initUtilities() {
@@ -101,7 +96,7 @@ void Utilities::initUtilities() {
 
     // The device language; a host that cannot say, or a language we have no texts for, gives English.
     std::string code = engine::director().host().language().value_or("");
-    if (!knownLanguage(code)) {
+    if (!Utilities::isLanguageCode(code)) {
         engine::log("no game language for the device language \"%s\"; using en", code.c_str());
         code = "en";
     }
@@ -110,7 +105,7 @@ void Utilities::initUtilities() {
     if (store.getBool(keys::forcedLanguage)) {
         engine::log("IS FORCED LANGUAGE");
         const std::string chosen = store.getString(keys::lastLanguage);
-        if (knownLanguage(chosen)) {
+        if (Utilities::isLanguageCode(chosen)) {
             code = chosen;
         } else {
             engine::warn("stored language \"%s\" is not a game language; keeping %s", chosen.c_str(),
@@ -133,7 +128,18 @@ void Utilities::setLanguage(const std::string& code) {
     engine::Label::setLanguage(code);
 }
 
-bool Utilities::isLanguageCode(const std::string& code) { return knownLanguage(code); }
+const std::array<const char*, 12>& Utilities::languageCodes() { return kLanguageCodes; }
+
+bool Utilities::isLanguageCode(const std::string& code) {
+    return std::any_of(kLanguageCodes.begin(), kLanguageCodes.end(),
+                       [&](const char* c) { return code == c; });
+}
+
+int Utilities::languageNumber(const std::string& code) {
+    const auto at =
+        std::find_if(kLanguageCodes.begin(), kLanguageCodes.end(), [&](const char* c) { return code == c; });
+    return at == kLanguageCodes.end() ? 1 : static_cast<int>(at - kLanguageCodes.begin()) + 1;
+}
 
 std::string Utilities::localizedString(const std::string& key) {
     State& s = state();

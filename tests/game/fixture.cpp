@@ -145,13 +145,14 @@ const std::string& fakeAssets() {
 
 class RecordingHost : public Host {
   public:
-    explicit RecordingHost(std::vector<std::string>& opened) : opened_(opened) {}
+    RecordingHost(std::vector<std::string>& opened, int& warnings) : opened_(opened), warnings_(warnings) {}
     std::optional<std::string> language() override { return "en"; }
     void openURL(const std::string& link) override { opened_.push_back(link); }
-    void warnSettings() override {}
+    void warnSettings() override { ++warnings_; }
 
   private:
     std::vector<std::string>& opened_;
+    int& warnings_;
 };
 
 }  // namespace
@@ -179,7 +180,7 @@ void GameTest::SetUp() {
     auto random = std::make_unique<ScriptedRandom>(7);
     random_ = random.get();
     d.setRandom(std::move(random));
-    d.setHost(std::make_unique<RecordingHost>(opened_));
+    d.setHost(std::make_unique<RecordingHost>(opened_, warnings_));
     Utilities::initUtilities();  // the host says "en"; loads the little text table
     // What the application start writes before the first scene.
     const bool firstStart[18] = {true, false, false, true, false, false, true,  false, true,

@@ -71,6 +71,8 @@ class GameTest : public ::testing::Test {
 
     // Links the game asked the host to open.
     std::vector<std::string> opened_;
+    // Times the game asked the host for its settings warning.
+    int warnings_ = 0;
     std::vector<Heard> log_;
     engine::ScriptedRandom* random_ = nullptr;
     engine::NullRenderer renderer_;

@@ -40,7 +40,9 @@ class MainMenuTest : public GameTest {
 struct Gated {
     const char* name;
     Vec2 at;
-    const char* link;  // null: the parent settings
+    const char* link;   // or null: it leads to a parents' scene
+    const char* scene;  // that scene's layer
+    const char* sound;
 };
 
 class GatedButton : public MainMenuTest, public ::testing::WithParamInterface<Gated> {};
@@ -58,35 +60,44 @@ TEST_P(GatedButton, AShortTapOpensNothing) {
     wait(1.5);
     EXPECT_TRUE(opened_.empty());
     EXPECT_FALSE(heardAny("button.wav", "click.mp3"));
+    EXPECT_FALSE(store().getBool(keys::languageMainMenu));
+    EXPECT_NE(menu(), nullptr);
 }
 
 TEST_P(GatedButton, AOneSecondHoldOpensItOnce) {
+    const Gated& g = GetParam();
     open();
-    press(GetParam().at);
+    press(g.at);
     wait(0.95);
     EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(count(g.sound), 0u);
     wait(0.1);
-    if (GetParam().link) {
-        EXPECT_EQ(opened_, std::vector<std::string>{GetParam().link});
-        EXPECT_EQ(count("button.wav"), 1u);
+    EXPECT_EQ(count(g.sound), 1u);
+    if (g.link) {
+        EXPECT_EQ(opened_, std::vector<std::string>{g.link});
+        wait(2.0);
+        release(g.at);
+        wait(0.5);
+        EXPECT_EQ(opened_.size(), 1u);
+        EXPECT_EQ(count("button.wav") + count("click.mp3"), 1u);
+        EXPECT_NE(menu(), nullptr);  // opening a link leaves the menu on screen
     } else {
-        EXPECT_EQ(count("click.mp3"), 1u);
+        step();
+        ASSERT_NE(mainLayer(), nullptr);
+        EXPECT_EQ(mainLayer()->typeName(), g.scene);
+        EXPECT_TRUE(opened_.empty());
     }
-    wait(2.0);
-    release(GetParam().at);
-    wait(0.5);
-    EXPECT_LE(opened_.size(), 1u);
-    EXPECT_LE(count("button.wav") + count("click.mp3"), 1u);
-    EXPECT_NE(menu(), nullptr);  // opening a link leaves the menu on screen
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GatedButton,
-                         ::testing::Values(Gated{"parents", kParents, links::parentsPageLink},
-                                           Gated{"rate", kRate, links::storeDetailsLink},
-                                           Gated{"more", kMore, links::moreGamesLink},
-                                           Gated{"video", kVideo, links::videoLink},
-                                           Gated{"news", kNews, links::newsLink},
-                                           Gated{"settings", kSettings, nullptr}),
+                         ::testing::Values(Gated{"parents", kParents, links::parentsPageLink, "",
+                                                 "button.wav"},
+                                           Gated{"rate", kRate, links::storeDetailsLink, "", "button.wav"},
+                                           Gated{"more", kMore, links::moreGamesLink, "", "button.wav"},
+                                           Gated{"video", kVideo, links::videoLink, "", "button.wav"},
+                                           Gated{"news", kNews, links::newsLink, "", "button.wav"},
+                                           Gated{"settings", kSettings, nullptr, "Settings", "click.mp3"},
+                                           Gated{"language", kLanguage, nullptr, "Language", "button.wav"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -221,13 +232,10 @@ TEST(MainMenuGate, TapsAndMashingOpenNoLink) {
     EXPECT_EQ(held.count(R"("ev":"url")"), 1);
 }
 
-TEST_F(MainMenuTest, PlayAndLanguageAnswerAnOrdinaryTap) {
+TEST_F(MainMenuTest, PlayAnswersAnOrdinaryTap) {
     open();
-    tap(kLanguage);
-    EXPECT_EQ(effects(), std::vector<std::string>{"button.wav"});
-    EXPECT_TRUE(store().getBool(keys::languageMainMenu));
     tap(kPlay);
-    EXPECT_EQ(effects().back(), "click.mp3");
+    EXPECT_EQ(effects(), std::vector<std::string>{"click.mp3"});
     step();
     EXPECT_NE(layer<GameLayer>(), nullptr);
 }

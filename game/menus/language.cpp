@@ -1,0 +1,81 @@
+// Language: the flags stand in a grid of three columns and four rows in the inner layer; the
+// flag of the current language swaps its pictures, so it shows the pressed look at rest.
+#include "game/menus/language.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/gfx/sprite.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/menus/back_button.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/settings.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+std::unique_ptr<Scene> Language::scene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<Language> Language::create() {
+    auto layer = std::make_unique<Language>();
+    layer->init();
+    return layer;
+}
+
+void Language::init() {
+    auto* inner = add(Layer::create(), 2);
+    Utilities::placeInnerLayer(*inner);
+    addBackButton(*inner, [this](MenuItem* b) { back(b); });
+
+    auto menu = Menu::create();
+    for (int n = 1; n <= 12; ++n) {
+        auto item =
+            MenuItem::create(Sprite::createWithFile("flag-1.png"), Sprite::createWithFile("flag-1.png"),
+                             [this](MenuItem* b) { tapLanguage(b); });
+        const int column = (n - 1) % 3;
+        const int row = (n - 1) / 3;
+        item->setPosition(190 + 320 * column, 525 - 140 * row);
+        flags_[n - 1] = menu->addItem(std::move(item), 0, n);
+    }
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    inner->add(std::move(menu), 0);
+    refreshButtons();
+}
+
+void Language::refreshButtons() {
+    const std::string& current = Utilities::languageString();
+    for (int n = 1; n <= 12; ++n) {
+        const std::string plain = Utilities::append("flag-", n, ".png");
+        const std::string pressed = Utilities::append("flag-", n, "_p.png");
+        const bool chosen = current == Utilities::languageCodes()[n - 1];
+        flags_[n - 1]->normalImage()->setImage(chosen ? pressed : plain);
+        flags_[n - 1]->selectedImage()->setImage(chosen ? plain : pressed);
+    }
+}
+
+void Language::tapLanguage(MenuItem* item) {
+    director().audio().playEffect("button.wav");
+    if (item->tag() < 1 || item->tag() > 12) return;
+    Utilities::setLanguage(Utilities::languageCodes()[item->tag() - 1]);
+    Store& store = director().store();
+    store.setBool(keys::forcedLanguage, true);
+    store.setString(keys::lastLanguage, Utilities::languageString());
+    store.flush();
+    refreshButtons();
+}
+
+void Language::back(MenuItem*) {
+    director().audio().playEffect("button.wav");
+    Store& store = director().store();
+    if (store.getBool(keys::languageMainMenu)) {
+        store.setBool(keys::languageMainMenu, false);
+        director().replaceScene(MainMenu::scene());
+    } else {
+        director().replaceScene(Settings::scene());
+    }
+}

@@ -1,0 +1,28 @@
+// The language choice: twelve buttons, each in its language's own script, the current one shown
+// pressed. A tap switches the whole game at once and keeps the choice over the device's language.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/core/node.h"
+#include "engine/input/menu.h"
+
+class Language : public engine::Layer {
+  public:
+    static std::unique_ptr<engine::Scene> scene();
+    static std::unique_ptr<Language> create();
+    std::string typeName() const override { return "Language"; }
+
+    void tapLanguage(engine::MenuItem* item);
+    void refreshButtons();
+    void back(engine::MenuItem* sender);
+
+    // Flag n (1 to 12, numbered as Utilities::languageCodes()).
+    engine::MenuItem* flag(int n) const { return flags_[n - 1]; }
+
+  private:
+    void init();
+
+    std::array<engine::MenuItem*, 12> flags_{};
+};

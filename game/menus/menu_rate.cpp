@@ -1,0 +1,115 @@
+// MenuRate: the layer takes the inner layer's scale but stays at the window's origin, and lays
+// its content out in the whole window measured in its own units.
+#include "game/menus/menu_rate.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/sprite.h"
+#include "engine/platform/store.h"
+#include "game/app/links.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/activity.h"
+#include "game/frame/scale_button.h"
+#include "game/menus/main_menu.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+Store& store() { return director().store(); }
+Audio& audio() { return director().audio(); }
+bool english() { return store().getBool(keys::english); }
+std::string voice(const std::string& name) { return english() ? name : Utilities::localizedSound(name); }
+
+// English pictures carry their words; the other languages get the table's word on a plain one.
+std::unique_ptr<ScaleButton> answerButton(const char* englishFile, const char* file, const char* key,
+                                          MenuItem::Callback callback) {
+    auto button = ScaleButton::itemWithFiles(english() ? englishFile : file, english() ? englishFile : file,
+                                             std::move(callback));
+    if (!english()) {
+        const Size size = button->contentSize();
+        auto label = Label::create(Utilities::localizedString(key), Utilities::localFont(), 45);
+        label->setColor({255, 255, 255});
+        label->setPosition(size.width / 2, size.height / 2);
+        shrinkToWidth(*label, size.width - 30);
+        button->add(std::move(label));
+    }
+    return button;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> MenuRate::scene() {
+    auto scene = Scene::create();
+    auto layer = create();
+    layer->setAnchorPoint({0, 0});
+    layer->setScale(Utilities::getScaleNeededForInnerLayer());
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<MenuRate> MenuRate::create() {
+    auto layer = std::make_unique<MenuRate>();
+    layer->init();
+    return layer;
+}
+
+void MenuRate::init() {
+    const float s = Utilities::getScaleNeededForInnerLayer();
+    const Size window = director().windowSize();
+    size_ = {window.width / s, window.height / s};
+    auto* picture = add(Sprite::createWithFile("rating.png"), 0);
+    picture->setPosition(size_.width / 2, size_.height / 2);
+}
+
+void MenuRate::onEnter() {
+    Layer::onEnter();
+    const float w = size_.width;
+    const float h = size_.height;
+
+    auto title = Label::create(
+        english() ? "Please leave a review!" : Utilities::localizedString("please_leave_review"),
+        Utilities::localFont(), 45);
+    title->setColor({255, 255, 255});
+    title->setPosition(w / 2, h - 100);
+    if (!english()) shrinkToWidth(*title, w - 100);
+    add(std::move(title), 0);
+
+    auto yes = answerButton("bt_Yes.png", "l_bt-yes.png", "yes", [this](MenuItem* b) { btnTappedYes(b); });
+    yes->setPosition(w / 2, h / 2 + 65);
+    auto later =
+        answerButton("bt_Later.png", "l_bt-maybe.png", "maybe", [this](MenuItem* b) { btnTappedLater(b); });
+    later->setPosition(w / 2, h / 2 - 100);
+    auto menu = Menu::create();
+    menu->addItem(std::move(yes));
+    menu->addItem(std::move(later));
+    menu->setPosition(0, 0);
+    add(std::move(menu), 1000);
+
+    audio().playEffect(voice("please.mp3"));
+}
+
+// The store page opens 1.5 s after the tap, once however often yes is tapped meanwhile.
+void MenuRate::btnTappedYes(MenuItem*) {
+    scheduleOnce(
+        "delayYes", [this](float dt) { delayYes(dt); }, 1.5f);
+}
+
+void MenuRate::delayYes(float) {
+    audio().playEffect(voice("yes.mp3"));
+    audio().playEffect("click.mp3");
+    store().setBool(keys::reviewDone, true);
+    store().flush();
+    Utilities::openURL(links::storeDetailsLink);
+    director().replaceScene(MainMenu::scene());
+}
+
+void MenuRate::btnTappedLater(MenuItem*) {
+    audio().playEffect(voice("no.mp3"));
+    audio().playEffect("click.mp3");
+    store().setBool(keys::reviewDone, false);
+    store().flush();
+    director().replaceScene(MainMenu::scene());
+}

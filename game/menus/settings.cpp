@@ -1,0 +1,259 @@
+// Settings: everything lives in the inner layer. The board's table is in half design units and
+// is doubled (times 1.005) on the way in; the content scale factor is always 1 here.
+#include "game/menus/settings.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/input/menu.h"
+#include "engine/platform/log.h"
+#include "engine/platform/store.h"
+#include "game/app/links.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/activity.h"
+#include "game/menus/back_button.h"
+#include "game/menus/language.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_rate.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFactor = 1.005f * 2;
+
+// Where icon n stands on the board, before the factor.
+constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
+                                                             {285, 273},
+                                                             {363, 273},
+                                                             {51, 196},
+                                                             {129, 196},
+                                                             {207, 196},
+                                                             {285, 196},
+                                                             {363, 196},
+                                                             {51, 120},
+                                                             {129, 120},
+                                                             {207, 120},
+                                                             {285, 120},
+                                                             {363, 120},
+                                                             {51, 44},
+                                                             {129, 44},
+                                                             {207, 44},
+                                                             {285, 44},
+                                                             {363, 44}}};
+
+Vec2 boardPosition(int n) {
+    const Vec2 at = kBoard[n - 1];
+    return {(16 + at.x) * kFactor, at.y * kFactor};
+}
+
+Store& store() { return director().store(); }
+Audio& audio() { return director().audio(); }
+bool english() { return store().getBool(keys::english); }
+
+std::unique_ptr<ScaleButton> frameButton(const std::string& frame, MenuItem::Callback callback) {
+    return ScaleButton::itemWithSprites(Sprite::createWithFrame(frame), Sprite::createWithFrame(frame),
+                                        std::move(callback));
+}
+
+std::unique_ptr<ScaleButton> fileButton(const std::string& file, MenuItem::Callback callback) {
+    return ScaleButton::itemWithSprites(Sprite::createWithFile(file), Sprite::createWithFile(file),
+                                        std::move(callback));
+}
+
+}  // namespace
+
+bool canShutDown() {
+    int on = 0;
+    for (int n = 1; n <= Settings::kActivities; ++n) on += store().getBool(keys::options(n)) ? 1 : 0;
+    return on > 1;
+}
+
+void showMessage() { Utilities::warnSettings(); }
+
+std::unique_ptr<Scene> Settings::scene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<Settings> Settings::create() {
+    auto layer = std::make_unique<Settings>();
+    layer->init();
+    return layer;
+}
+
+void Settings::init() {
+    setBackKeyEnabled(true);
+    const Size window = director().windowSize();
+    log("SIZE : %f, %f  SCALE : %f", window.width, window.height, window.width / 1024);
+
+    auto inner = Layer::create();
+    Utilities::placeInnerLayer(*inner);
+    log("POS : %f, %f", inner->position().x, inner->position().y);
+    inner_ = add(std::move(inner), 0);
+
+    auto background = Sprite::createWithFile(english() ? "setting_bg.png" : "l_setting_bg.png");
+    if (!english()) {
+        const std::string& code = Utilities::languageString();
+        const bool rightToLeft = code == "ar" || code == "fa";
+        auto label = Label::create(Utilities::localizedString("you_can_customize"), Utilities::localFont(),
+                                   24, {280, 140}, rightToLeft ? TextAlign::Right : TextAlign::Left);
+        label->setColor({255, 255, 255});
+        label->setAnchorPoint({0, 1});
+        label->setPosition(45, 600);
+        background->add(std::move(label));
+    }
+    background->setPosition(512, 320);
+    inner_->add(std::move(background), 0);
+    buildBoard();
+}
+
+void Settings::onEnter() {
+    Layer::onEnter();
+    const bool music = store().getBool(keys::optionsSound);
+    audio().setEffectsVolume(1);
+    audio().setMusicVolume(music ? 1 : 0);
+    if (music && !audio().isMusicPlaying()) audio().playMusic("kolirama.mp3", true);
+    schedule("updateLocalisation", [this](float dt) { updateLocalisation(dt); });
+}
+
+// The board is built once, with the layer: entering the stage again only sets the music.
+void Settings::buildBoard() {
+    const bool music = store().getBool(keys::optionsSound);
+    auto menu = Menu::create();
+    auto flag = fileButton(
+        english()
+            ? "bt_flag1.png"
+            : Utilities::append("bt_flag", Utilities::languageNumber(Utilities::languageString()), ".png"),
+        [this](MenuItem* b) { languageChange(b); });
+    flag->setPosition(Vec2{16 + 443, 285} * kFactor);
+    const Vec2 column = flag->position();
+    flagButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(flag)));
+
+    auto musicButton = ScaleButton::itemWithSprites(Sprite::createWithFrame("bt_Music.png"),
+                                                    Sprite::createWithFrame("bt_Music_Off.png"),
+                                                    [this](MenuItem* b) { changeSound(b); });
+    musicButton->setPosition(column.x, column.y - 99);
+    musicButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(musicButton)));
+    showMusicState(music);
+
+    const struct {
+        const char* frame;
+        void (Settings::*action)(MenuItem*);
+    } links[] = {{"bt_Facebook.png", &Settings::facebook},
+                 {"bt_Email.png", &Settings::email},
+                 {"bt_Quillmoss.png", &Settings::site},
+                 {"bt_Rating.png", &Settings::rate}};
+    float y = column.y - 99;
+    for (const auto& link : links) {
+        y -= 99;
+        auto button =
+            frameButton(link.frame, [this, action = link.action](MenuItem* b) { (this->*action)(b); });
+        button->setPosition(column.x, y);
+        menu->addItem(std::move(button));
+    }
+
+    for (int n = 1; n <= kActivities; ++n) {
+        auto callback = [this, n](MenuItem*) { switchActivity(n); };
+        auto button = english() ? frameButton(Utilities::append("act", n, ".png"), callback)
+                                : fileButton(Utilities::append("l_act", n, ".png"), callback);
+        button->setPosition(boardPosition(n));
+        icons_[n - 1] = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
+    }
+
+    addBackButton(*inner_, [this](MenuItem* b) { back(b); });
+
+    for (int n = 1; n <= kActivities; ++n) {
+        auto cover = Sprite::createWithFrame("act_off.png");
+        cover->setPosition(boardPosition(n));
+        if (store().getBool(keys::options(n))) cover->setOpacity(0);
+        covers_[n - 1] = inner_->add(std::move(cover), 255);
+    }
+
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    inner_->add(std::move(menu), 0);
+
+    const float w1 = icons_[0]->contentSize().width;
+    for (int n = 1; n <= kActivities; ++n) {
+        auto label = Label::create("", Utilities::localFont(), 24);
+        label->setPosition(w1 / 2, 18);
+        labels_[n - 1] = icons_[n - 1]->add(std::move(label));
+    }
+}
+
+void Settings::switchActivity(int n) {
+    audio().playEffect("button.wav");
+    const std::string key = keys::options(n);
+    const bool wasOn = store().getBool(key);
+    if (wasOn && !canShutDown()) {
+        showMessage();
+        return;
+    }
+    store().setBool(key, !wasOn);
+    store().flush();
+    covers_[n - 1]->setOpacity(wasOn ? 255 : 0);
+}
+
+void Settings::updateLocalisation(float) {
+    if (english()) return;
+    const std::string on = Utilities::localizedString("on");
+    const std::string off = Utilities::localizedString("off");
+    for (int n = 1; n <= kActivities; ++n) {
+        Label& label = *labels_[n - 1];
+        label.setScale(1);
+        label.setString(store().getBool(keys::options(n)) ? on : off);
+        shrinkToWidth(label, icons_[n - 1]->contentSize().width - 14);
+    }
+}
+
+void Settings::showMusicState(bool on) {
+    musicButton_->normalImage()->setFrame(on ? "bt_Music.png" : "bt_Music_Off.png");
+    musicButton_->selectedImage()->setFrame(on ? "bt_Music_Off.png" : "bt_Music.png");
+}
+
+// The volume changes at once on the theme that is playing.
+void Settings::changeSound(MenuItem*) {
+    audio().playEffect("button.wav");
+    const bool on = !store().getBool(keys::optionsSound);
+    store().setBool(keys::optionsSound, on);
+    store().flush();
+    audio().setEffectsVolume(on ? 1 : 0);
+    audio().setMusicVolume(on ? 1 : 0);
+    showMusicState(on);
+    if (on && !audio().isMusicPlaying()) audio().playMusic("kolirama.mp3", false);
+}
+
+void Settings::languageChange(MenuItem*) {
+    audio().playEffect("button.wav");
+    director().replaceScene(Language::scene());
+}
+
+void Settings::facebook(MenuItem*) { Utilities::openURL(links::socialPageLink); }
+
+void Settings::email(MenuItem*) {
+    audio().playEffect("button.wav");
+    Utilities::openURL(links::supportMailLink);
+}
+
+void Settings::site(MenuItem*) {
+    audio().playEffect("button.wav");
+    Utilities::openURL(links::moreGamesLink);
+}
+
+void Settings::rate(MenuItem*) {
+    audio().playEffect("button.wav");
+    Utilities::openURL(links::storeDetailsLink);
+}
+
+void Settings::back(MenuItem*) {
+    audio().playEffect("button.wav");
+    if (store().getBool(keys::reviewDone)) {
+        director().replaceScene(MainMenu::scene());
+    } else {
+        director().replaceScene(MenuRate::scene());
+    }
+}

@@ -1,0 +1,91 @@
+// The language choice: the chosen language marked, a tap that switches the whole game at once and
+// for good, and the way back to the scene that opened it.
+#include "game/menus/language.h"
+
+#include "fixture.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/settings.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+class LanguageTest : public GameTest {
+  protected:
+    Language* choice() const { return layer<Language>(); }
+    void open() {
+        run(Language::scene());
+        ASSERT_NE(choice(), nullptr);
+        log_.clear();
+    }
+    // The flags whose resting picture is the pressed one.
+    std::vector<int> marked() const {
+        std::vector<int> out;
+        for (int n = 1; n <= 12; ++n) {
+            const std::string& shown = choice()->flag(n)->normalImage()->imageName();
+            if (shown == "flag-" + std::to_string(n) + "_p.png") out.push_back(n);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageTest, TwelveFlagsInAGridWithTheCurrentOneMarked) {
+    setLanguage("ge");
+    open();
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(choice()->flag(n)->tag(), n);
+        EXPECT_EQ(choice()->flag(n)->position(),
+                  (Vec2{190.0f + 320 * ((n - 1) % 3), 525.0f - 140 * ((n - 1) / 3)}));
+    }
+    EXPECT_EQ(marked(), std::vector<int>{4});
+    EXPECT_EQ(choice()->flag(4)->selectedImage()->imageName(), "flag-4.png");
+}
+
+TEST_F(LanguageTest, ATapSwitchesTheGameAtOnceAndForGood) {
+    open();
+    tap(*choice()->flag(12));
+    EXPECT_EQ(effects(), std::vector<std::string>{"button.wav"});
+    EXPECT_EQ(Utilities::languageString(), "ar");
+    EXPECT_FALSE(store().getBool(keys::english));
+    EXPECT_TRUE(store().getBool(keys::forcedLanguage));
+    EXPECT_EQ(store().getString(keys::lastLanguage), "ar");
+    EXPECT_EQ(marked(), std::vector<int>{12});
+    EXPECT_NE(choice(), nullptr);  // the choice stays open
+
+    // The next scene is built in the new language: captions on the main menu, French voices in a
+    // question.
+    tap(*choice()->flag(3));
+    director().replaceScene(MainMenu::scene());
+    step();
+    EXPECT_NE(find(mainLayer(), "Label"), nullptr);
+    director().replaceScene(GameLayer::scene());
+    step();
+    wait(1);
+    bool french = false;
+    for (const std::string& name : effects()) french = french || name.rfind("fr_", 0) == 0;
+    EXPECT_TRUE(french);
+}
+
+TEST_F(LanguageTest, BackReturnsToTheSceneThatOpenedIt) {
+    struct Case {
+        bool fromMainMenu;
+        const char* next;
+    };
+    for (const Case c : {Case{true, "MainMenu"}, Case{false, "Settings"}}) {
+        SCOPED_TRACE(c.next);
+        store().setBool(keys::languageMainMenu, c.fromMainMenu);
+        director().replaceScene(Language::scene());
+        step();
+        tap(Vec2{43, 597});
+        step();
+        ASSERT_NE(mainLayer(), nullptr);
+        EXPECT_EQ(mainLayer()->typeName(), c.next);
+        EXPECT_FALSE(store().getBool(keys::languageMainMenu));
+    }
+}
