@@ -65,6 +65,13 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
     Vec2 target(Dice& dice) {
         if (Stamps* board = layer<Stamps>(); board && dice.below(100) < 70)
             return windowPoint(*board->magicStamp());
+        // The parents' scenes open only after a hold; a child who got there finds the way out.
+        if ((screenName() == "Settings" || screenName() == "Language") && dice.below(100) < 20) {
+            for (Node* n : visible("ScaleButton")) {
+                if (static_cast<MenuItem*>(n)->normalImage()->imageName() == "bt_Back.png")
+                    return windowPoint(*n);
+            }
+        }
         std::vector<Node*> answers = visible("ItemChoice");
         std::vector<Node*> right;
         for (Node* n : answers) {
@@ -207,9 +214,12 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
         }
         checkCrayons();
         checkNoVoiceAfterTheEnd(finishedQuestion, heardUpTo);
-        // A parents' link opens one second after the press that began a hold, while a finger is
-        // still down, and it is one of the game's.
+        // On the main menu a link opens one second after the press that began a hold, while a
+        // finger is still down; the parents' scenes, reached only through that hold, open theirs
+        // on a tap. Every link is one of the game's.
         for (; linksSeen < opened_.size(); ++linksSeen) {
+            EXPECT_TRUE(gameLinks.count(opened_[linksSeen])) << opened_[linksSeen];
+            if (screenName() != "MainMenu") continue;
             bool down = false;
             for (const Finger& g : fingers) down = down || g.down;
             EXPECT_TRUE(down) << opened_[linksSeen] << " opened with no finger down";
@@ -217,7 +227,6 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
             const auto began = touched.lower_bound(director().time() - seconds(1.0 + 2.5 / 60));
             EXPECT_TRUE(began != touched.end() && *began <= director().time() - seconds(1.0 - 2.5 / 60))
                 << opened_[linksSeen] << " opened but no hold began a second before";
-            EXPECT_TRUE(gameLinks.count(opened_[linksSeen])) << opened_[linksSeen];
         }
         bool anyDown = false;
         for (const Finger& g : fingers) anyDown = anyDown || g.down;
