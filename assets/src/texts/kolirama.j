@@ -6,7 +6,7 @@
     "ge": "Male den Buchstaben XXXX aus.",
     "tc": "把字母XXXX塗上顏色。",
     "sc": "把字母XXXX涂上颜色。",
-    "ko": "XXXX 글자를 색칠해 봐요.",
+    "ko": "글자 XXXX 찾아서 색칠해 봐요.",
     "sp": "Pinta la letra XXXX.",
     "ru": "Раскрась букву XXXX.",
     "fa": "حرف XXXX را رنگ کن.",
@@ -20,7 +20,7 @@
     "ge": "Male die Zahl XXXX aus.",
     "tc": "把數字XXXX塗上顏色。",
     "sc": "把数字XXXX涂上颜色。",
-    "ko": "XXXX 숫자를 색칠해 봐요.",
+    "ko": "숫자 XXXX 찾아서 색칠해 봐요.",
     "sp": "Pinta el número XXXX.",
     "ru": "Раскрась цифру XXXX.",
     "fa": "عدد XXXX را رنگ کن.",
@@ -34,7 +34,7 @@
     "ge": "Male XXXX aus.",
     "tc": "把XXXX塗上顏色。",
     "sc": "把XXXX涂上颜色。",
-    "ko": "XXXX 모양을 색칠해 봐요.",
+    "ko": "XXXX 찾아서 색칠해 봐요.",
     "sp": "Pinta XXXX.",
     "ru": "Раскрась XXXX.",
     "fa": "XXXX را رنگ کن.",
@@ -44,7 +44,7 @@
   "oval": {
     "en": "oval",
     "jp": "たまごがた",
-    "fr": "l'ovale",
+    "fr": "l’ovale",
     "ge": "das Oval",
     "tc": "橢圓形",
     "sc": "椭圆形",
@@ -62,7 +62,7 @@
     "ge": "das Rechteck",
     "tc": "長方形",
     "sc": "长方形",
-    "ko": "직사각형",
+    "ko": "긴 네모",
     "sp": "el rectángulo",
     "ru": "прямоугольник",
     "fa": "مستطیل",
@@ -100,7 +100,7 @@
   "star": {
     "en": "star",
     "jp": "ほし",
-    "fr": "l'étoile",
+    "fr": "l’étoile",
     "ge": "den Stern",
     "tc": "星星",
     "sc": "星星",
@@ -114,7 +114,7 @@
   "hexagon": {
     "en": "hexagon",
     "jp": "ろっかくけい",
-    "fr": "l'hexagone",
+    "fr": "l’hexagone",
     "ge": "das Sechseck",
     "tc": "六邊形",
     "sc": "六边形",
@@ -132,7 +132,7 @@
     "ge": "das Quadrat",
     "tc": "正方形",
     "sc": "正方形",
-    "ko": "정사각형",
+    "ko": "네모",
     "sp": "el cuadrado",
     "ru": "квадрат",
     "fa": "مربع",
@@ -333,12 +333,12 @@
     "ru": "Раскрась зверька, который не такой, как все.",
     "fa": "آن یکی را که فرق دارد رنگ کن.",
     "bp": "Pinte o que é diferente.",
-    "ar": "لوّن المختلف عن الباقين."
+    "ar": "لوّن المختلف عن البقية."
   },
   "paint_raining": {
     "en": "Paint the object you need if it's raining.",
     "jp": "あめの ひに つかう ものを ぬってね。",
-    "fr": "Colorie l'objet qu'il te faut quand il pleut.",
+    "fr": "Colorie l’objet qu’il te faut quand il pleut.",
     "ge": "Male das aus, was du brauchst, wenn es regnet.",
     "tc": "把下雨時需要的東西塗上顏色。",
     "sc": "把下雨时需要的东西涂上颜色。",
@@ -347,12 +347,12 @@
     "ru": "Раскрась то, что нужно, когда идёт дождь.",
     "fa": "چیزی را که وقت باران لازم داری رنگ کن.",
     "bp": "Pinte o objeto que você usa quando chove.",
-    "ar": "لوّن الشيء الذي تحتاجه عندما تمطر."
+    "ar": "لوّن الشيء الذي تحتاجه حين ينزل المطر."
   },
   "paint_cut": {
     "en": "Paint the object you can cut paper with.",
     "jp": "かみを きる ものを ぬってね。",
-    "fr": "Colorie l'objet qui sert à couper le papier.",
+    "fr": "Colorie l’objet qui sert à couper le papier.",
     "ge": "Male das aus, womit du Papier schneiden kannst.",
     "tc": "把可以剪紙的東西塗上顏色。",
     "sc": "把可以剪纸的东西涂上颜色。",
@@ -366,7 +366,7 @@
   "paint_fly": {
     "en": "Paint the object you can fly on.",
     "jp": "のって そらを とべる ものを ぬってね。",
-    "fr": "Colorie l'objet qui peut t'emmener dans le ciel.",
+    "fr": "Colorie l’objet qui peut t’emmener dans le ciel.",
     "ge": "Male das aus, womit du fliegen kannst.",
     "tc": "把可以坐著飛上天的東西塗上顏色。",
     "sc": "把可以坐着飞上天的东西涂上颜色。",
@@ -380,7 +380,7 @@
   "paint_wear": {
     "en": "Paint the object you can wear on your feet.",
     "jp": "あしに はく ものを ぬってね。",
-    "fr": "Colorie l'objet que tu mets à tes pieds.",
+    "fr": "Colorie l’objet que tu mets à tes pieds.",
     "ge": "Male das aus, was du an den Füßen trägst.",
     "tc": "把穿在腳上的東西塗上顏色。",
     "sc": "把穿在脚上的东西涂上颜色。",
@@ -627,7 +627,7 @@
     "ru": "Оцените нас",
     "fa": "امتیاز بدهید",
     "bp": "Avalie-nos",
-    "ar": "قيّمنا"
+    "ar": "قيّمونا"
   },
   "more_games": {
     "en": "More games",
@@ -646,16 +646,16 @@
   "you_can_customize": {
     "en": "Tap an activity to turn it on or off for your child.",
     "jp": "アクティビティを タップすると オン・オフを きりかえられます。",
-    "fr": "Touchez une activité pour l'activer ou la désactiver.",
+    "fr": "Touchez une activité pour l’activer ou la désactiver.",
     "ge": "Tippen Sie auf eine Aktivität, um sie ein- oder auszuschalten.",
     "tc": "點一下活動，就能開啟或關閉它。",
     "sc": "点一下活动，就能开启或关闭它。",
     "ko": "활동을 누르면 켜거나 끌 수 있어요.",
-    "sp": "Toque una actividad para activarla o desactivarla.",
+    "sp": "Toca una actividad para activarla o desactivarla.",
     "ru": "Нажмите на занятие, чтобы включить или выключить его.",
     "fa": "روی هر فعالیت بزنید تا روشن یا خاموش شود.",
     "bp": "Toque em uma atividade para ligá-la ou desligá-la.",
-    "ar": "المس أي نشاط لتشغيله أو إيقافه."
+    "ar": "المسوا أي نشاط لتشغيله أو إيقافه."
   },
   "on": {
     "en": "On",
@@ -697,7 +697,7 @@
     "ru": "Пожалуйста, оставьте отзыв!",
     "fa": "لطفاً نظرتان را بنویسید!",
     "bp": "Deixe sua avaliação!",
-    "ar": "من فضلك اترك تقييمًا!"
+    "ar": "من فضلكم اتركوا لنا تقييمًا!"
   },
   "yes": {
     "en": "Yes",
@@ -718,8 +718,8 @@
     "jp": "あとで",
     "fr": "Plus tard",
     "ge": "Später",
-    "tc": "以後再說",
-    "sc": "以后再说",
+    "tc": "下次再說吧",
+    "sc": "下次再说吧",
     "ko": "나중에",
     "sp": "Más tarde",
     "ru": "Позже",
