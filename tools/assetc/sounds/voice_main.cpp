@@ -1,13 +1,17 @@
-// kolirama_voices: speaks one language's voice lines with espeak-ng into levelled MP3 files.
+// kolirama_voices: speaks one language's voice lines with espeak-ng into levelled MP3 files, or takes
+// a person's recording of the line where one lies in the recorded folder.
 //
-// Each clip is trimmed of silence, brought to the same loudness and encoded. A cache beside the
-// build remembers, per file, the key of what it was made from (words, voice settings, encoder,
+// Each clip, spoken or recorded, is trimmed of silence, brought to the same loudness and encoded. A cache
+// beside the build remembers, per file, the key of what it was made from (words, voice settings, encoder,
 // this program's own bytes) and the moments its voice starts and ends, so an unchanged line is
 // never spoken again and the delay checks need no decoding.
 //
 // Questions that another recording follows after a delay must be over by then; a line that is a
-// little long is spoken faster (never more than kMaxSpeedUp) until it fits. Where both start
-// together (0.01 s), the question gets a leading pause as long as the longest asked word.
+// little long is spoken faster (never more than kMaxSpeedUp) until it fits, and one that would leave
+// a long silence before the asked word is spoken more slowly (never below kMaxSlowDown). Where both
+// start together (0.01 s), the question gets a leading pause as long as the longest asked word, and
+// asked words are kept short enough that the shortest of them is not followed by a long wait. A
+// word too short for a small child to catch is spoken more slowly.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,8 @@
 #include "common/files.hpp"
 #include "common/run_program.hpp"
 #include "mp3_encoder.hpp"
+#include "pronounce.hpp"
+#include "recording_sheet.hpp"
 #include "text_table.hpp"
 
 namespace fs = std::filesystem;
@@ -39,15 +45,19 @@ namespace {
 constexpr double kLoudnessDb = -20.0;  // every voice clip, in every language; leaves room for a
                                        // voice, an effect and the music at once
 constexpr double kPeakDb = -2.0;
-constexpr double kSilenceDb = -45.0;     // below this a moment counts as silent
-constexpr double kGapBeforeNext = 0.05;  // a question ends at least this long before its follower
-constexpr double kRoomGap = 0.1;         // pause after the asked word when both start together
-constexpr double kMaxSpeedUp = 1.35;     // faster than this would be too fast for a small child
-constexpr double kShortestVoice = 0.12;  // a letter shorter than this is a blip, not a word
-const Mp3Settings kMp3{56};              // at 44.1 kHz: the lowest rate whose decoded timing stays exact
+constexpr double kSilenceDb = -45.0;        // below this a moment counts as silent
+constexpr double kGapBeforeNext = 0.05;     // a question ends at least this long before its follower
+constexpr double kRoomGap = 0.1;            // pause after the asked word when both start together
+constexpr double kMaxSpeedUp = 1.35;        // faster than this would be too fast for a small child
+constexpr double kMaxSlowDown = 0.8;        // slower than this drags
+constexpr double kLongestWait = 0.45;       // silence a question may leave before the asked word
+constexpr double kShortestVoice = 0.3;      // a three-year-old needs this much of a letter to catch it
+constexpr double kLongestAskedWord = 0.95;  // a word asked together with its question
+constexpr int kSlowestRate = 80;            // espeak-ng speaks no slower
+const Mp3Settings kMp3{56};                 // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
-    std::string code, lines, voices, delays, names, out, cache, review;
+    std::string code, lines, voices, delays, names, out, cache, review, pronounce, recorded;
     int jobs = 1;
 };
 
@@ -66,14 +76,17 @@ struct Delay {
 struct Made {
     std::string key;
     double start = 0, end = 0, loudness = 0;
-    int rate = 0;
+    int rate = 0;  // 0: a person's recording
 };
 
 struct Job {
     std::string base;  // name without the language prefix
     std::string words;
-    double mustEndBy = 0;  // 0 = no limit
-    double room = 0;       // leading pause for the asked word
+    std::string spoken;      // what espeak-ng reads
+    std::string recorded;    // a person's recording of the line, if there is one
+    double mustEndBy = 0;    // 0 = no limit
+    bool fillDelay = false;  // the asked word follows mustEndBy after the start: leave no long wait
+    double room = 0;         // leading pause for the asked word
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -95,6 +108,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.cache = v;
         else if (k == "--review")
             o.review = v;
+        else if (k == "--pronounce")
+            o.pronounce = v;
+        else if (k == "--recorded")
+            o.recorded = v;
         else if (k == "--jobs")
             o.jobs = std::clamp(std::atoi(v.c_str()), 1, 2);
         else
@@ -106,6 +123,17 @@ bool parseArgs(int argc, char** argv, Options& o) {
 
 std::string fileName(const std::string& code, const std::string& base) {
     return code == "en" ? base : code + "_" + base;
+}
+
+// "qgame1.mp3" is recorded as "qgame1.wav".
+std::string recordingName(const std::string& base) {
+    return fs::path(base).replace_extension(".wav").string();
+}
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
 }
 
 std::map<std::string, Made> readCache(const std::string& path) {
@@ -143,7 +171,9 @@ void writeReview(const Options& o, const std::vector<std::string>& expected,
         auto m = cache.find(name);
         auto w = words.find(base);
         char times[64] = "-\t-\t-";
-        if (m != cache.end())
+        if (m != cache.end() && m->second.rate == 0)
+            std::snprintf(times, sizeof times, "%.2f\t%.2f\trecorded", m->second.start, m->second.end);
+        else if (m != cache.end())
             std::snprintf(times, sizeof times, "%.2f\t%.2f\t%d", m->second.start, m->second.end,
                           m->second.rate);
         out << name << '\t' << times << '\t' << (w != words.end() ? w->second : "(no line)") << '\n';
@@ -157,15 +187,14 @@ class Speaker {
 
     std::string keyOf(const Job& job) const {
         char room[32];
-        std::snprintf(room, sizeof room, "%.2f %.3f", job.room, job.mustEndBy);
-        return ContentHash()
-            .add(toolHash_)
-            .add(voice_.name)
+        std::snprintf(room, sizeof room, "%.2f %.3f %d", job.room, job.mustEndBy, int(job.fillDelay));
+        ContentHash key;
+        key.add(toolHash_).add(room).add(describe(kMp3));
+        if (!job.recorded.empty()) return key.add("recorded").add(hashFile(job.recorded)).hex();
+        return key.add(voice_.name)
             .add(std::to_string(voice_.pitch))
             .add(std::to_string(voice_.rate))
-            .add(job.words)
-            .add(room)
-            .add(describe(kMp3))
+            .add(job.spoken)
             .hex();
     }
 
@@ -175,17 +204,20 @@ class Speaker {
         std::string scratch = options_.cache + "/" + options_.code + "." + std::to_string(getpid()) + ".w" +
                               std::to_string(worker);
         std::string target = options_.out + "/" + fileName(options_.code, job.base);
-        int rate = voice_.rate;
+        int rate = 0;
         Clip clip;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            if (!speak(job.words, rate, scratch, clip)) return false;
-            double end = soundingSpan(clip, kSilenceDb).end;
-            double limit = job.mustEndBy - kGapBeforeNext - 0.02;
-            int fastest = int(voice_.rate * kMaxSpeedUp);
-            if (job.mustEndBy <= 0 || end <= limit || rate >= fastest) break;
-            rate = std::min(fastest, int(std::ceil(rate * end / limit * 1.03)));
+        if (!job.recorded.empty()) {
+            if (!loadRecording(job.recorded, clip)) return false;
+        } else {
+            rate = voice_.rate;
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                if (!speak(job.spoken, rate, scratch, clip)) return false;
+                int better = betterRate(job, rate, soundingSpan(clip, kSilenceDb));
+                if (better == rate) break;
+                rate = better;
+            }
+            upsampleTwice(clip);
         }
-        upsampleTwice(clip);
         if (job.room > 0) prependSilence(clip, job.room);
         fadeEdges(clip, 0.004, 0.02);
         SoundSpan span = soundingSpan(clip, kSilenceDb);
@@ -194,6 +226,49 @@ class Speaker {
     }
 
   private:
+    // The pace at which the line fits: fast enough to be over before the next sound, slow enough
+    // to leave no long wait before it and to last long enough to be heard.
+    int betterRate(const Job& job, int rate, SoundSpan span) const {
+        double limit = job.mustEndBy - kGapBeforeNext - 0.02;
+        int fastest = int(voice_.rate * kMaxSpeedUp);
+        int slowest = std::max(kSlowestRate, int(voice_.rate * kMaxSlowDown));
+        if (job.mustEndBy > 0 && span.end > limit)
+            return std::min(fastest, std::max(rate + 1, int(std::ceil(rate * span.end / limit * 1.03))));
+        if (job.fillDelay && span.end < job.mustEndBy - kLongestWait && rate > slowest)
+            return std::max(slowest, int(rate * span.end / (job.mustEndBy - kLongestWait + 0.1)));
+        double voiced = span.end - span.start;
+        if (voiced < kShortestVoice + 0.02 && rate > kSlowestRate)
+            return std::max(kSlowestRate, std::min(rate - 1, int(rate * voiced / (kShortestVoice + 0.04))));
+        return rate;
+    }
+
+    // A person's take: 44.1 kHz as packaged, or 22.05 kHz like the synthesised voice.
+    bool loadRecording(const std::string& path, Clip& clip) const {
+        std::string error;
+        if (!readWave(path, clip, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return false;
+        }
+        if (clip.rate == 22050) {
+            upsampleTwice(clip);
+        } else if (clip.rate != 44100) {
+            std::fprintf(stderr, "error: %s is recorded at %d Hz: save it at 44100 Hz\n", path.c_str(),
+                         clip.rate);
+            return false;
+        }
+        return level(clip, path);
+    }
+
+    bool level(Clip& clip, const std::string& what) const {
+        trimSilence(clip);
+        if (clip.samples.empty()) {
+            std::fprintf(stderr, "error: %s holds no voice\n", what.c_str());
+            return false;
+        }
+        levelTo(clip, kLoudnessDb, kPeakDb);
+        return true;
+    }
+
     bool speak(const std::string& words, int rate, const std::string& scratch, Clip& clip) const {
         std::string text = scratch + ".txt", wave = scratch + ".espeak.wav";
         std::ofstream(text, std::ios::trunc) << words << "\n";
@@ -210,14 +285,7 @@ class Speaker {
                          voice_.name.c_str(), error.c_str());
             return false;
         }
-        trimSilence(clip);
-        if (clip.samples.empty()) {
-            std::fprintf(stderr, "error: espeak-ng said nothing for \"%s\" (%s)\n", words.c_str(),
-                         voice_.name.c_str());
-            return false;
-        }
-        levelTo(clip, kLoudnessDb, kPeakDb);
-        return true;
+        return level(clip, "espeak-ng's reading of \"" + words + "\" (" + voice_.name + ")");
     }
 
     const Options& options_;
@@ -233,7 +301,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
-            "--names expected.txt --out DIR --cache DIR [--review DIR] [--jobs 1|2]\n");
+            "--names expected.txt --out DIR --cache DIR [--pronounce pronounce.tsv] [--recorded DIR] "
+            "[--review DIR] [--jobs 1|2]\n");
         return 2;
     }
     const std::string& code = o.code;
@@ -269,6 +338,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "warning: %s:%d: %s appears twice, the first line counts\n", o.lines.c_str(),
                          r.line, r.cells[0].c_str());
     }
+
+    std::vector<Pronunciation> pronunciations;
+    if (!o.pronounce.empty() && !readPronunciations(o.pronounce, code, pronunciations))
+        std::fprintf(stderr, "warning: cannot read %s, every word is read as written\n", o.pronounce.c_str());
 
     std::map<std::string, Delay> delays;
     rows.clear();
@@ -312,19 +385,33 @@ int main(int argc, char** argv) {
     std::map<std::string, Made> cache = readCache(cachePath);
     Speaker speaker(o, voice, thisProgramHash());
 
+    std::set<std::string> askedTogether;
+    for (const auto& [base, d] : delays) askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
+
     // Asked words first: a question that starts together with them needs their lengths.
     std::vector<Job> first, second;
+    int recordedCount = 0;
     for (const std::string& base : expected) {
         auto w = words.find(base);
         if (w == words.end()) continue;
-        Job job{base, w->second, 0, 0};
+        Job job{base, w->second, spokenForm(base, w->second, pronunciations), "", 0, false, 0};
+        std::string take = o.recorded.empty() ? "" : o.recorded + "/" + recordingName(base);
+        if (!take.empty() && fs::exists(take)) {
+            job.recorded = take;
+            ++recordedCount;
+        }
         auto d = delays.find(base);
         if (d != delays.end() && d->second.together()) {
             second.push_back(job);
-        } else {
-            if (d != delays.end()) job.mustEndBy = d->second.seconds;
-            first.push_back(job);
+            continue;
         }
+        if (d != delays.end()) {
+            job.mustEndBy = d->second.seconds;
+            job.fillDelay = base.rfind("qgame", 0) == 0;  // a question, not a word between two parts
+        } else if (askedTogether.count(base)) {
+            job.mustEndBy = kLongestAskedWord + kGapBeforeNext + 0.02;
+        }
+        first.push_back(job);
     }
 
     std::mutex lock;
@@ -372,25 +459,57 @@ int main(int argc, char** argv) {
     }
     runAll(second);
     writeCache(cachePath, cache);
-    if (!o.review.empty()) writeReview(o, expected, words, cache);
+    if (!o.review.empty()) {
+        writeReview(o, expected, words, cache);
+        std::vector<SheetLine> sheet;
+        for (const std::string& base : expected) {
+            auto w = words.find(base);
+            if (w == words.end()) continue;
+            auto d = delays.find(base);
+            std::string budget = "at least 0.3 s";
+            if (d != delays.end() && d->second.together())
+                budget = "starts after the asked word (the pause is added)";
+            else if (d != delays.end())
+                budget = "over within " + seconds(d->second.seconds - kGapBeforeNext);
+            else if (askedTogether.count(base))
+                budget = "0.3 s to " + seconds(kLongestAskedWord);
+            auto c = cache.find(fileName(code, base));
+            std::string heard = c == cache.end() ? "-"
+                                : c->second.rate == 0
+                                    ? "recorded"
+                                    : seconds(c->second.end - c->second.start) + " synthesised";
+            sheet.push_back(SheetLine{recordingName(base), w->second, budget, heard});
+        }
+        writeRecordingSheet(o.review + "/recording-" + code + ".html", code, sheet);
+    }
 
     // Timing checks, on fresh and cached clips alike.
     int violations = 0;
     for (const std::string& base : expected) {
         auto c = cache.find(fileName(code, base));
-        if (c != cache.end() && c->second.end - c->second.start < kShortestVoice)
-            std::fprintf(stderr,
-                         "warning: %s: %s has only %.2f s of voice, too short to hear: write it out longer\n",
-                         o.lines.c_str(), base.c_str(), c->second.end - c->second.start);
+        if (c != cache.end() && c->second.end - c->second.start < kShortestVoice - 1e-6) {
+            std::fprintf(stderr, "%s: %s: %s has only %.2f s of voice, too short to hear: %s\n",
+                         complete ? "error" : "warning", o.lines.c_str(), base.c_str(),
+                         c->second.end - c->second.start,
+                         c->second.rate == 0 ? "record it again, slower" : "write it out longer");
+            ++violations;
+        }
     }
     for (const auto& [base, d] : delays) {
         auto q = cache.find(fileName(code, base));
         if (q == cache.end()) continue;
         if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
-            std::fprintf(
-                stderr, "%s: %s ends at %.2f s even spoken at rate %d, but the next sound starts at %.2f s\n",
-                complete ? "error" : "warning", q->first.c_str(), q->second.end, q->second.rate, d.seconds);
+            std::string how =
+                q->second.rate == 0 ? "as recorded" : "even spoken at rate " + std::to_string(q->second.rate);
+            std::fprintf(stderr, "%s: %s ends at %.2f s %s, but the next sound starts at %.2f s\n",
+                         complete ? "error" : "warning", q->first.c_str(), q->second.end, how.c_str(),
+                         d.seconds);
             ++violations;
+        } else if (!d.together() && base.rfind("qgame", 0) == 0 &&
+                   q->second.end < d.seconds - kLongestWait - 0.05) {
+            std::fprintf(stderr,
+                         "warning: %s ends at %.2f s, %.2f s before the asked word: say a little more\n",
+                         q->first.c_str(), q->second.end, d.seconds - q->second.end);
         }
         for (const std::string& w : d.askedWords) {
             auto c = cache.find(fileName(code, w));
@@ -408,8 +527,11 @@ int main(int argc, char** argv) {
         shortest = std::min(shortest, m.end);
         longest = std::max(longest, m.end);
     }
-    std::printf("voices %s: %d made, %d unchanged, %d failed, %d missing lines; lengths %.2f-%.2f s\n",
-                code.c_str(), made, reused, failed, missing, cache.empty() ? 0.0 : shortest, longest);
+    std::printf(
+        "voices %s: %d recorded, %d synthesised; %d made, %d unchanged, %d failed, %d missing lines; "
+        "lengths %.2f-%.2f s\n",
+        code.c_str(), recordedCount, int(first.size() + second.size()) - recordedCount, made, reused, failed,
+        missing, cache.empty() ? 0.0 : shortest, longest);
     if (failed > 0) return 1;
     if (complete && violations > 0) return 1;
     return 0;

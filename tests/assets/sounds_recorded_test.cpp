@@ -1,0 +1,112 @@
+// A person's recording of a line replaces the synthesised clip: it is trimmed and levelled like a
+// synthesised one, counted in the build's report and checked against the same delays (a take that
+// is too long fails the build instead of being sped up).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sounds_decoding.hpp"
+
+namespace fs = std::filesystem;
+using namespace sounds_check;
+
+namespace {
+
+// A "take": a hummed tone of the given length between two half-second silences, 44.1 kHz mono.
+void writeTake(const fs::path& path, double voiceSeconds) {
+    const int rate = 44100;
+    std::vector<int16_t> samples(size_t(rate * 0.5), 0);
+    for (int i = 0; i < int(rate * voiceSeconds); ++i)
+        samples.push_back(int16_t(3000 * std::sin(2 * M_PI * 220.0 * i / rate)));
+    samples.resize(samples.size() + size_t(rate * 0.5), 0);
+    auto le = [](std::ofstream& out, uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.put(char((v >> (8 * b)) & 0xff));
+    };
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t data = uint32_t(samples.size() * 2);
+    out << "RIFF";
+    le(out, 36 + data, 4);
+    out << "WAVEfmt ";
+    le(out, 16, 4), le(out, 1, 2), le(out, 1, 2), le(out, rate, 4), le(out, rate * 2, 4), le(out, 2, 2),
+        le(out, 16, 2);
+    out << "data";
+    le(out, data, 4);
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(data));
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string report;
+};
+
+class RecordedVoice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kolirama-recorded-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "recorded");
+        write("lines.tsv", "qgame1.mp3\tPaint the letter\nl1.mp3\tA\n");
+        write("voices.tsv", "en\ten-us+f3\t65\t140\n");
+        write("delays.tsv", "en\tqgame1.mp3\t1.6\n");
+        write("names.txt", "qgame1.mp3\nl1.mp3\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+    ToolRun speak() {
+        std::string command = std::string(KOLIRAMA_VOICES_TOOL) + " --code en --lines " + p("lines.tsv") +
+                              " --voices " + p("voices.tsv") + " --delays " + p("delays.tsv") + " --names " +
+                              p("names.txt") + " --recorded " + p("recorded") + " --out " + p("out") +
+                              " --cache " + p("cache") + " > " + p("report.txt") + " 2>&1";
+        ToolRun run;
+        run.status = std::system(command.c_str());
+        std::ifstream in(dir_ / "report.txt");
+        run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run;
+    }
+
+    std::string p(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(RecordedVoice, ReplacesTheSynthesisedClipTrimmedAndLevelled) {
+    writeTake(dir_ / "recorded/qgame1.wav", 0.8);
+    ToolRun run = speak();
+    ASSERT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("voices en: 1 recorded, 1 synthesised"), std::string::npos) << run.report;
+    Decoded clip = decode(p("out/qgame1.mp3"));
+    ASSERT_TRUE(clip.ok) << clip.error;
+    Span span = soundingSpan(clip.samples);
+    EXPECT_LT(span.start, 0.03);  // the silence before the take is cut
+    EXPECT_NEAR(span.end - span.start, 0.8, 0.05);
+    EXPECT_NEAR(loudnessDb(clip.samples), -20.0, 1.5);
+}
+
+TEST_F(RecordedVoice, TooLongForItsDelayOrTooShortToHearFailsTheBuild) {
+    struct Case {
+        const char* file;
+        double seconds;
+        const char* complaint;
+    };
+    for (const Case& c : {Case{"qgame1.wav", 1.8, "the next sound starts at 1.60 s"},
+                          Case{"l1.wav", 0.15, "too short to hear"}}) {
+        fs::remove_all(dir_ / "recorded");
+        fs::create_directories(dir_ / "recorded");
+        writeTake(dir_ / "recorded" / c.file, c.seconds);
+        ToolRun run = speak();
+        EXPECT_NE(run.status, 0) << c.file << "\n" << run.report;
+        EXPECT_NE(run.report.find(c.complaint), std::string::npos) << run.report;
+    }
+}
+
+}  // namespace
