@@ -120,4 +120,22 @@ Span soundingSpan(const std::vector<float>& s) {
     return span;
 }
 
+double longestPause(const std::vector<float>& s) {
+    const float threshold = std::pow(10.0f, -45.0f / 20.0f);
+    Span span = soundingSpan(s);
+    size_t quietSince = 0, longest = 0;
+    bool quiet = false;
+    for (size_t i = size_t(span.start * 44100.0); i < size_t(span.end * 44100.0) && i < s.size(); ++i) {
+        if (std::fabs(s[i]) > threshold) {
+            quiet = false;
+        } else if (!quiet) {
+            quiet = true;
+            quietSince = i;
+        } else {
+            longest = std::max(longest, i - quietSince);
+        }
+    }
+    return double(longest) / 44100.0;
+}
+
 }  // namespace sounds_check

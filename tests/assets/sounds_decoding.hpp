@@ -29,5 +29,7 @@ struct Span {
     double start = 0, end = 0;  // first and last sample above -45 dB, seconds
 };
 Span soundingSpan(const std::vector<float>& s);
+// The longest stretch below -45 dB between the first and the last sound, seconds.
+double longestPause(const std::vector<float>& s);
 
 }  // namespace sounds_check

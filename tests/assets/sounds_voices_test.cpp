@@ -1,6 +1,7 @@
-// The voices: all equally loud, never clipped, neither cut to a blip nor dragging on, starting
-// right away; and each question that another recording follows is over before that one starts
-// (where both start together, the question leaves room for the asked word).
+// The voices: all equally loud, never clipped, long enough for a three-year-old to catch, without
+// long silences, not dragging on, starting right away; and each question that another recording
+// follows is over before that one starts (where both start together, the question leaves room for
+// the asked word), without keeping the child waiting for the asked word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@ using namespace sounds_check;
 namespace {
 
 const std::string kSource = KOLIRAMA_SOURCE_DIR;
+// Silence a question may leave before its asked word; where the word comes first, the wait after
+// the shortest word before the rest of the question (the longest word sets when that starts).
+constexpr double kLongestWaitAfterQuestion = 0.5;
+constexpr double kLongestWaitAfterWord = 1.0;
 
 std::vector<std::string> voiceNames() {
     std::vector<std::string> synth = synthesisedNames();
@@ -49,8 +54,10 @@ TEST(Voices, AllEquallyLoudUnclippedAndOfSaneLength) {
             why = "loudness " + std::to_string(level) + " dB";
         else if (peakDb(d.samples) > -0.1)
             why = "clipped";
-        else if (span.end - span.start < 0.12)
+        else if (span.end - span.start < 0.3)
             why = "only " + std::to_string(span.end - span.start) + " s of voice";
+        else if (longestPause(d.samples) > 0.6)
+            why = "a pause of " + std::to_string(longestPause(d.samples)) + " s";
         else if (span.end > 7.0)
             why = "lasts " + std::to_string(span.end) + " s";
         if (!why.empty() && failures++ < 20) bad << "\n  " << name << ": " << why;
@@ -88,11 +95,16 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
         Decoded q = decode(withCode(code, question));
         ASSERT_TRUE(q.ok) << withCode(code, question) << ": " << q.error;
         Span qs = soundingSpan(q.samples);
+        const bool isQuestion = question.rfind("qgame", 0) == 0;
         if (delay > 0.05) {
             if (qs.end >= delay) {
                 ++failures;
                 bad << "\n  " << withCode(code, question) << " ends at " << qs.end
                     << " s, the next sound starts at " << delay << " s";
+            } else if (isQuestion && delay - qs.end > kLongestWaitAfterQuestion) {
+                ++failures;
+                bad << "\n  " << withCode(code, question) << " ends at " << qs.end
+                    << " s and leaves the child " << delay - qs.end << " s of silence before the asked word";
             }
             continue;
         }
@@ -105,6 +117,10 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
                 ++failures;
                 bad << "\n  " << withCode(code, w) << " (to " << wordEnd << " s) runs into "
                     << withCode(code, question) << " (from " << qs.start << " s)";
+            } else if (qs.start - wordEnd > kLongestWaitAfterWord) {
+                ++failures;
+                bad << "\n  after " << withCode(code, w) << " (to " << wordEnd << " s) the child waits until "
+                    << qs.start << " s for the rest of " << withCode(code, question);
             }
         }
     }
