@@ -2,26 +2,9 @@
 #include "recording_sheet.hpp"
 
 #include "common/files.hpp"
+#include "common/xml_text.hpp"
 
 namespace assetc {
-namespace {
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 bool writeRecordingSheet(const std::string& path, const std::string& code,
                          const std::vector<SheetLine>& lines) {
@@ -44,8 +27,8 @@ bool writeRecordingSheet(const std::string& path, const std::string& code,
         "least 0.3 s of voice; a line with a time limit must be over by then, or the next sound runs into "
         "it.</p>\n<table><tr><th>file</th><th>line</th><th>time</th><th>now</th></tr>\n";
     for (const SheetLine& l : lines)
-        page += "<tr><td><code>" + escaped(l.file) + "</code></td><td class=\"words\" dir=\"auto\">" +
-                escaped(l.words) + "</td><td>" + escaped(l.budget) + "</td><td>" + escaped(l.heard) +
+        page += "<tr><td><code>" + escapeXml(l.file) + "</code></td><td class=\"words\" dir=\"auto\">" +
+                escapeXml(l.words) + "</td><td>" + escapeXml(l.budget) + "</td><td>" + escapeXml(l.heard) +
                 "</td></tr>\n";
     page += "</table></body></html>\n";
     return writeFileIfChanged(path, page);

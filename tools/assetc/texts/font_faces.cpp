@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/xml_text.hpp"
+
 namespace texts {
 
 static std::vector<std::string> split(const std::string& s, char sep) {
@@ -82,21 +84,6 @@ std::string faceCharacters(const Face& face, const TextsByLanguage& texts) {
     return out;
 }
 
-static std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string fontsPlist(const FontChoices& choices) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -104,11 +91,11 @@ std::string fontsPlist(const FontChoices& choices) {
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [font, byLanguage] : choices.chains) {
-        out << "  <key>" << escapeXml(font) << "</key>\n  <dict>\n";
+        out << "  <key>" << assetc::escapeXml(font) << "</key>\n  <dict>\n";
         for (const auto& [lang, chain] : byLanguage) {
-            out << "    <key>" << escapeXml(lang) << "</key>\n    <array>\n";
+            out << "    <key>" << assetc::escapeXml(lang) << "</key>\n    <array>\n";
             for (const auto& file : chain)
-                out << "      <dict><key>file</key><string>" << escapeXml(file)
+                out << "      <dict><key>file</key><string>" << assetc::escapeXml(file)
                     << "</string><key>index</key><integer>0</integer></dict>\n";
             out << "    </array>\n";
         }
