@@ -1,11 +1,14 @@
 // The stored settings as one small JSON object ({"key": true | 12 | "text"}). Loading never loses
 // a file: one we cannot read is renamed aside and the game starts from the defaults. Flushing
-// writes a temporary file beside the real one, syncs it, renames it over the old file and syncs
-// the folder, so after a crash there is the old file or the new one, never half of one.
+// writes a temporary file of its own beside the real one, syncs it, renames it over the old file
+// and syncs the folder, so after a crash there is the old file or the new one, never half of one.
+// The folder is held with flock() while the store lives, so two games started on one folder
+// cannot rename each other's half-written files into place: the second one only reads.
 #include "engine/platform/store.h"
 
 #include <cjson/cJSON.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -65,12 +69,24 @@ std::string serialize(const std::map<std::string, Store::Value>& values) {
     return text + "\n";
 }
 
-// Keeps an earlier broken file too: the first free name of path.broken, path.broken.1, ...
+// Keeps every earlier broken file too: the first free name of path.broken, path.broken.1, ...
 std::string asideName(const std::string& path) {
     std::string name = path + ".broken";
     std::error_code ec;
-    for (int n = 1; fs::exists(name, ec) && n < 1000; ++n) name = path + ".broken." + std::to_string(n);
+    for (long n = 1; fs::exists(fs::symlink_status(name, ec)); ++n)
+        name = path + ".broken." + std::to_string(n);
     return name;
+}
+
+std::string folderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
+const char* kindOf(const Store::Value& value) {
+    if (std::holds_alternative<bool>(value)) return "a boolean";
+    if (std::holds_alternative<int>(value)) return "an integer";
+    return "a text";
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -88,6 +104,14 @@ bool writeAll(int fd, const std::string& text) {
 
 Store::Store(std::string path) : path_(std::move(path)) {
     std::error_code ec;
+    // A folder that does not exist yet is taken at the first flush, which makes it.
+    if (fs::is_directory(folderOf(path_), ec)) {
+        if (lock()) {
+            removeLeftTemporaries();
+        } else {
+            becomeShared();
+        }
+    }
     if (!fs::exists(path_, ec)) return;  // a first start
     if (!fs::is_regular_file(path_, ec)) {
         // Not ours to move (a folder in the way): say so and play with the defaults.
@@ -98,6 +122,10 @@ Store::Store(std::string path) : path_(std::move(path)) {
     std::map<std::string, Value> loaded;
     if (text && parse(*text, loaded)) {
         values_ = std::move(loaded);
+        return;
+    }
+    if (shared_) {
+        warn("store: %s could not be read; starting from the defaults", path_.c_str());
         return;
     }
     std::string aside = asideName(path_);
@@ -111,11 +139,63 @@ Store::Store(std::string path) : path_(std::move(path)) {
 
 Store Store::inMemory() { return Store(); }
 
+Store::~Store() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+Store::Store(Store&& other) noexcept
+    : path_(std::move(other.path_)),
+      lockFd_(std::exchange(other.lockFd_, -1)),
+      shared_(other.shared_),
+      writes_(other.writes_),
+      wrongTypes_(std::move(other.wrongTypes_)),
+      values_(std::move(other.values_)),
+      onWrite_(std::move(other.onWrite_)),
+      onFlush_(std::move(other.onFlush_)) {}
+
+bool Store::lock() {
+    if (lockFd_ >= 0) return true;
+    const int fd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing to hold: the flush says what goes wrong
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return true;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error != EWOULDBLOCK;
+}
+
+void Store::becomeShared() {
+    shared_ = true;
+    warn("store: another game is using %s; this one plays on but does not save its settings",
+         folderOf(path_).c_str());
+}
+
+// Only the game holding the folder may do this: another one's file may be half written.
+void Store::removeLeftTemporaries() const {
+    const std::string prefix = fs::path(path_).filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(path_), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != prefix && name.rfind(prefix + ".", 0) != 0) continue;
+        if (fs::is_directory(entry.symlink_status(ec))) continue;
+        if (fs::remove(entry.path(), ec))
+            log("store: removed %s, left by a game stopped while saving", name.c_str());
+    }
+}
+
+void Store::wrongType(const std::string& key, const char* wanted, const char* reads) const {
+    if (!wrongTypes_.insert(key).second) return;
+    warn("store: the setting %s holds %s where %s is expected; it reads as %s", key.c_str(),
+         kindOf(values_.at(key)), wanted, reads);
+}
+
 bool Store::getBool(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return false;
     if (auto* b = std::get_if<bool>(&it->second)) return *b;
-    log("store: %s is not a boolean", key.c_str());
+    wrongType(key, "a boolean", "false");
     return false;
 }
 
@@ -123,7 +203,7 @@ int Store::getInt(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return 0;
     if (auto* i = std::get_if<int>(&it->second)) return *i;
-    log("store: %s is not an integer", key.c_str());
+    wrongType(key, "an integer", "0");
     return 0;
 }
 
@@ -131,7 +211,7 @@ std::string Store::getString(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return "";
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    log("store: %s is not a text", key.c_str());
+    wrongType(key, "a text", "empty");
     return "";
 }
 
@@ -155,11 +235,22 @@ void Store::setObserver(std::function<void(const std::string&, const Value&)> on
 bool Store::flush() {
     if (onFlush_) onFlush_();
     if (path_.empty()) return true;
+    if (shared_) return false;  // said once, at the start
     fs::path target(path_);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!lock()) {
+        becomeShared();
+        return false;
+    }
+    // A name no other write uses, created fresh: never a file or link someone put there.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++writes_);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         warn("store: cannot write %s (%s); the settings stay as they were", tmp.c_str(),
              std::strerror(errno));

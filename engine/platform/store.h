@@ -1,10 +1,13 @@
 // The persistent key-value store of the stored settings: booleans, integers and texts. A key never
 // written reads false / 0 / "". Writes stay in memory until flush(), which writes a temporary file,
-// syncs it and renames it over the old one, so a crash leaves the old file or the new one.
+// syncs it and renames it over the old one, so a crash leaves the old file or the new one. One game
+// at a time owns the folder of the file: a second one on the same folder reads the settings but
+// never writes, moves or cleans anything there.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -15,10 +18,16 @@ public:
     using Value = std::variant<bool, int, std::string>;
 
     // Loads `path` if it exists. An unreadable or corrupt file is set aside (renamed with a
-    // ".broken" suffix) with a log line, and the store starts empty.
+    // ".broken" suffix) with a log line, and the store starts empty. Temporary files an earlier
+    // run left behind (killed while it saved) are removed.
     explicit Store(std::string path);
     // A store that never touches the disk (tests).
     static Store inMemory();
+    ~Store();
+    Store(Store&& other) noexcept;
+    Store& operator=(Store&& other) = delete;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     bool getBool(const std::string& key) const;
     int getInt(const std::string& key) const;
@@ -27,8 +36,11 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
-    // Writes to disk (no-op for an in-memory store); false and a log line on failure.
+    // Writes to disk (no-op for an in-memory store); false and a log line on failure. False and
+    // nothing written while another game owns the folder.
     bool flush();
+    // Another game owns the folder: this one's changes last only while it runs.
+    bool isShared() const { return shared_; }
 
     // Told about every write and flush (the headless trace records them).
     void setObserver(std::function<void(const std::string& key, const Value& value)> onWrite,
@@ -39,7 +51,17 @@ public:
 private:
     Store() = default;
     void write(const std::string& key, Value value);
+    // Takes the folder for this game if no other game holds it; false if one does.
+    bool lock();
+    void becomeShared();
+    void removeLeftTemporaries() const;
+    // One line per key read as the wrong type.
+    void wrongType(const std::string& key, const char* wanted, const char* reads) const;
     std::string path_;
+    int lockFd_ = -1;  // the folder, held with flock() while this store lives
+    bool shared_ = false;
+    unsigned writes_ = 0;  // numbers this process's temporary files
+    mutable std::set<std::string> wrongTypes_;
     std::map<std::string, Value> values_;
     std::function<void(const std::string&, const Value&)> onWrite_;
     std::function<void()> onFlush_;

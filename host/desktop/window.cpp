@@ -305,6 +305,10 @@ int runWindow(const Options& options) {
     const std::string storeDir = options.storeDir.empty() ? defaultStoreDir() : options.storeDir;
     makeDirectories(storeDir);
     director.setStore(std::make_unique<engine::Store>(storeFile(storeDir)));
+    // A parent changing settings here must know they will not last.
+    if (director.store().isShared())
+        SDL_SetWindowTitle(window,
+                           "Kolirama (already open elsewhere: this window does not save its settings)");
     director.setRandom(options.seedGiven ? engine::makeSeededRandom(options.seed)
                                          : engine::makeSystemRandom());
     director.setAudio(engine::makeSdlAudio());

@@ -1,11 +1,14 @@
 // The settings store: typed values with defaults, nothing on disk before flush(), an atomic flush
-// that leaves no temporary file, and a broken file set aside with a log line.
+// that leaves no temporary file, a broken file set aside with a log line, and one game at a time
+// writing to a folder.
 #include "engine/platform/store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -75,13 +78,20 @@ TEST_F(StoreTest, TypedValuesSurviveAFlushAndAReload) {
     EXPECT_TRUE(lines_.empty());
 }
 
-TEST_F(StoreTest, AValueOfAnotherTypeReadsAsTheDefault) {
+TEST_F(StoreTest, AValueOfAnotherTypeReadsAsTheDefaultWithOneLineSayingSo) {
+    writeFile(R"({"setup_7": 1, "whichCrayon": "two", "language": true})");
     Store store(path_);
-    store.setInt("n", 5);
-    store.setString("s", "x");
-    EXPECT_FALSE(store.getBool("n"));
-    EXPECT_EQ(store.getInt("s"), 0);
-    EXPECT_EQ(store.getString("n"), "");
+    EXPECT_FALSE(store.getBool("setup_7"));
+    EXPECT_EQ(store.getInt("whichCrayon"), 0);
+    EXPECT_EQ(store.getString("language"), "");
+    ASSERT_EQ(lines_.size(), 3u);
+    EXPECT_NE(lines_[0].find("setup_7 holds an integer where a boolean is expected; it reads as false"),
+              std::string::npos)
+        << lines_[0];
+    EXPECT_NE(lines_[1].find("whichCrayon holds a text where an integer is expected"), std::string::npos);
+    EXPECT_NE(lines_[2].find("language holds a boolean where a text is expected"), std::string::npos);
+    EXPECT_FALSE(store.getBool("setup_7"));
+    EXPECT_EQ(lines_.size(), 3u) << "said once a key";
 }
 
 TEST_F(StoreTest, NothingIsWrittenBeforeFlush) {
@@ -126,14 +136,23 @@ TEST_F(StoreTest, AFailedFlushSaysSoAndKeepsTheOldFile) {
         store.setInt("kept", 1);
         ASSERT_TRUE(store.flush());
     }
-    // The temporary file cannot be created: a folder is in its way.
-    fs::create_directory(path_ + ".tmp");
-    Store store(path_);
-    store.setInt("kept", 2);
-    EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(lines_.empty());
-    fs::remove(path_ + ".tmp");
+    // The disk takes no more than a few bytes.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    std::signal(SIGXFSZ, SIG_IGN);
+    {
+        Store store(path_);
+        store.setString("kept", std::string(100, 'x'));
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_FALSE(store.flush());
+        setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_FALSE(lines_.empty());
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(Store(path_).getInt("kept"), 1);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"}) << "no temporary file left";
 }
 
 struct BrokenCase {
@@ -183,13 +202,94 @@ TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsLeftAloneAndTheGameStartsFromDefa
     EXPECT_FALSE(store.flush());
 }
 
-TEST_F(StoreTest, ASecondBrokenFileDoesNotReplaceTheFirstOneSetAside) {
+TEST_F(StoreTest, ABrokenFileNeverReplacesOneSetAsideEarlier) {
     writeFile("first{");
-    Store one(path_);
+    Store{path_};
     writeFile("second{");
-    Store two(path_);
+    Store{path_};
     EXPECT_EQ(engine::readFile(path_ + ".broken").value_or(""), "first{");
     EXPECT_EQ(engine::readFile(path_ + ".broken.1").value_or(""), "second{");
+    // However many came before.
+    for (int n = 2; n < 1000; ++n) std::ofstream(path_ + ".broken." + std::to_string(n)) << n;
+    writeFile("the thousandth{");
+    Store{path_};
+    EXPECT_EQ(engine::readFile(path_ + ".broken.999").value_or(""), "999");
+    EXPECT_EQ(engine::readFile(path_ + ".broken.1000").value_or(""), "the thousandth{");
+}
+
+TEST_F(StoreTest, TemporaryFilesLeftByAKilledGameAreRemovedAtTheStart) {
+    {
+        Store store(path_);
+        store.setInt("kept", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    const fs::path victim = dir_ / "victim";
+    std::ofstream(victim) << "not ours";
+    std::ofstream(path_ + ".tmp") << "{\"kept\": ";
+    std::ofstream(path_ + ".tmp.4242.7") << "{";
+    fs::create_symlink(victim, path_ + ".tmp.4242.8");
+    Store store(path_);
+    EXPECT_EQ(store.getInt("kept"), 1);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.json", "victim"}));
+    EXPECT_EQ(engine::readFile(victim.string()).value_or(""), "not ours");
+}
+
+TEST_F(StoreTest, AFlushNeverWritesThroughALinkOrIntoAFileAlreadyThere) {
+    Store store(path_);
+    const fs::path victim = dir_ / "victim";
+    std::ofstream(victim) << "not ours";
+    // Every name this game's next writes would pick, as someone else's link or file.
+    const std::string mine = path_ + ".tmp." + std::to_string(getpid()) + ".";
+    fs::create_symlink(victim, mine + "1");
+    fs::create_symlink(dir_ / "nowhere", mine + "2");
+    std::ofstream(mine + "3") << "someone's";
+    store.setInt("whichCrayon", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(engine::readFile(victim.string()).value_or(""), "not ours");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    EXPECT_EQ(engine::readFile(mine + "3").value_or(""), "someone's");
+    EXPECT_EQ(Store(path_).getInt("whichCrayon"), 2);
+}
+
+TEST_F(StoreTest, ASecondGameOnTheSameFolderSaysSoAndKeepsItsHandsOffTheFile) {
+    Store first(path_);
+    first.setInt("whichCrayon", 1);
+    ASSERT_TRUE(first.flush());
+    lines_.clear();
+
+    Store second(path_);
+    EXPECT_TRUE(second.isShared());
+    EXPECT_EQ(second.getInt("whichCrayon"), 1) << "it plays with the settings it found";
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("another game is using " + dir_.string()), std::string::npos) << lines_[0];
+    second.setInt("whichCrayon", 3);
+    EXPECT_FALSE(second.flush());
+    EXPECT_EQ(lines_.size(), 1u) << "said once";
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"settings.json"});
+
+    // Even a file it cannot read stays where it is, and the first game's temporary files too.
+    writeFile("broken{");
+    std::ofstream(path_ + ".tmp.1.1") << "{";
+    Store third(path_);
+    EXPECT_TRUE(third.values().empty());
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"settings.json", "settings.json.tmp.1.1"}));
+    EXPECT_EQ(engine::readFile(path_).value_or(""), "broken{");
+
+    first.setInt("whichCrayon", 2);
+    ASSERT_TRUE(first.flush());
+    EXPECT_EQ(engine::readFile(path_ + ".tmp.1.1").value_or(""), "{");
+}
+
+TEST_F(StoreTest, TheFolderIsFreeAgainOnceTheFirstGameEnds) {
+    {
+        Store first(path_);
+        Store second(path_);
+        EXPECT_TRUE(second.isShared());
+    }
+    Store again(path_);
+    EXPECT_FALSE(again.isShared());
+    again.setBool("x", true);
+    EXPECT_TRUE(again.flush());
 }
 
 TEST_F(StoreTest, ObserverHearsEveryWriteAndFlush) {
