@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kWarningTag = 0x7761726e;  // one warning at a time; a new one replaces it
 constexpr float kWarningSeconds = 2.0f;
+constexpr const char* kOpener = "/usr/bin/xdg-open";
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -107,10 +108,12 @@ void DesktopHost::openURL(const std::string& link) {
     std::string argument = link;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int err = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    // From the system's own place, never looked up along PATH: a folder early in the caller's
+    // PATH must not decide what a parent's tap runs.
+    const int err = posix_spawn(&pid, kOpener, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
-        engine::warn("cannot open %s: xdg-open did not start (%s)", link.c_str(), std::strerror(err));
+        engine::warn("cannot open %s: %s did not start (%s)", link.c_str(), kOpener, std::strerror(err));
         return;
     }
     children_.push_back(pid);

@@ -1,5 +1,5 @@
 // The desktop's host services: the device language from --lang or the locale, links opened with
-// xdg-open (argument vector, no shell, never waiting), and the settings warning drawn over the game.
+// /usr/bin/xdg-open (argument vector, no shell, never waiting), and the settings warning drawn over the game.
 #pragma once
 
 #include <sys/types.h>

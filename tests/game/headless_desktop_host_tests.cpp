@@ -1,7 +1,10 @@
 // The desktop host's language: locales and --lang values mapped to the game's twelve codes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -117,6 +120,31 @@ TEST(DesktopHostLinks, ALinkThatWouldReadAsAnOptionIsRefused) {
     engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     EXPECT_FALSE(host.hasChildren()) << "nothing was started";
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(DesktopHostLinks, TheOpenerComesFromTheSystemNotFromThePath) {
+    // A program called xdg-open early on the PATH would run instead of the system's.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "kolirama-path";
+    fs::create_directories(dir);
+    const fs::path marker = dir / "ran";
+    fs::remove(marker);
+    {
+        std::ofstream fake(dir / "xdg-open");
+        fake << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    }
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dir.c_str(), 1);
+    desktop::DesktopHost host(std::string("en"));
+    host.openURL("https://kolirama.invalid/");
+    setenv("PATH", path.c_str(), 1);
+    for (int i = 0; i < 1000 && host.hasChildren(); ++i) {
+        host.reapChildren();
+        usleep(10000);
+    }
+    EXPECT_FALSE(fs::exists(marker)) << "the opener on the PATH ran";
+    fs::remove_all(dir);
 }
 
 // The labels of the warning over the running scene, wherever they hang.
