@@ -23,12 +23,13 @@ bool parseNumber(const std::string& text, T& out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
+constexpr int kMaxWindowSide = 16384;
+
 bool parseWindow(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
-    constexpr int kMax = 16384;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= kMax && h <= kMax;
+           w <= kMaxWindowSide && h <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -74,7 +75,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (arg == "--window") {
             if (!value(v)) return false;
             if (!parseWindow(v, out.width, out.height)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
+                error = "--window wants WIDTHxHEIGHT in pixels, each from 1 to " +
+                        std::to_string(kMaxWindowSide) + ", such as 1280x720, not \"" + v + "\"";
                 return false;
             }
             out.windowGiven = true;

@@ -226,6 +226,13 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
         EXPECT_FALSE(desktop::parseOptions(args, options, error));
         EXPECT_FALSE(error.empty());
     }
+    // A size refused for being too large says how large it may be.
+    for (const char* size : {"20000x720", "1280x16385", "0x720"}) {
+        desktop::Options options;
+        std::string error;
+        EXPECT_FALSE(desktop::parseOptions({"--window", size}, options, error));
+        EXPECT_NE(error.find("1 to 16384"), std::string::npos) << error;
+    }
 
     desktop::Options options;
     std::string error;
