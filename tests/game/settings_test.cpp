@@ -240,15 +240,17 @@ TEST_F(SettingsTest, OtherLanguagesWriteOnOrOffOnEveryIconAndShrinkIt) {
 TEST(ParentsSetUp, ActivitiesAndLanguageOutliveALaunch) {
     const std::string store = headlesstest::makeTempDir();
     // In design units of a 1280 x 720 window: the settings button, the icons of the activities on
-    // at the first start but the first, the flag, French, the back buttons and "later".
+    // at the first start but the first, the first (refused), the flag, French, the back buttons and
+    // "later".
     const std::string setUp =
         "wait 6\ndown 573.2 120\nwait 1.2\nup 573.2 120\nwait 1\n"
         "tap 134.67 393.96\ntap 605.01 393.96\ntap 134.67 241.2\ntap 291.45 241.2\n"
-        "tap 761.79 241.2\ntap 291.45 88.44\ntap 761.79 88.44\nwait 0.5\n"
+        "tap 761.79 241.2\ntap 291.45 88.44\ntap 761.79 88.44\nwait 0.5\ntap 448.23 548.73\nwait 0.5\n"
         "tap 922.59 572.85\nwait 0.5\ntap 830 525\nwait 0.5\n"
         "tap -13.9 597\nwait 0.5\ntap -13.9 597\nwait 0.5\ntap 512 220\nwait 1\nquit\n";
     const headlesstest::HeadlessRun first = headlesstest::headless({"--store", store, "--lang", "en"}, setUp);
     ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(first.count(R"("ev":"warn")"), 1);
     EXPECT_TRUE(first.has(R"("ev":"scene","name":"MenuRate")"));
 
     const headlesstest::HeadlessRun next =
