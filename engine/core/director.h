@@ -24,7 +24,7 @@ class TouchDispatcher;
 class TransitionScene;
 
 class Director {
-public:
+  public:
     static Director& get();
     // The director if there is one; never creates it (for code that runs at teardown).
     static Director* current();
@@ -99,10 +99,14 @@ public:
     void setRandom(std::unique_ptr<Random> random);
     void setHost(std::unique_ptr<Host> host);
 
+    // 1, 2, 3, ... from the director's start: seeds for engine parts with a random stream of their
+    // own (particle effects), so a run replays the same whatever ran before it in the process.
+    std::uint64_t nextSeed() { return ++seeds_; }
+
     // Nodes removed during a frame are kept here until the frame ends.
     void retire(std::unique_ptr<Node> node);
 
-private:
+  private:
     friend class TransitionScene;
     struct InputEvent {
         enum class Kind { Began, Moved, Ended, Cancelled, Back } kind;
@@ -140,6 +144,7 @@ private:
     bool paused_ = false;
     bool ended_ = false;
     bool dirty_ = true;
+    std::uint64_t seeds_ = 0;
 };
 
 // Short forms used all over the game.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/core/fields.h"
 #include "engine/gfx/plist_read.h"
 #include "engine/gfx/quad.h"
@@ -86,7 +87,7 @@ bool readDefinition(const std::string& name, Definition& def, std::string& error
 
 // xorshift64*, seeded through splitmix64 so neighbouring seeds give unrelated streams.
 class Generator {
-public:
+  public:
     explicit Generator(std::uint64_t seed) {
         std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -102,11 +103,9 @@ public:
         return static_cast<float>(bits) / static_cast<float>(1u << 23) - 1.0f;
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
-
-std::uint64_t systemsMade = 0;
 
 std::uint64_t hashName(const std::string& name) {
     std::uint64_t h = 1469598103934665603ull;
@@ -185,7 +184,8 @@ ParticleSystem::~ParticleSystem() = default;
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
     auto system = std::make_unique<ParticleSystem>();
     system->file_ = plistName;
-    system->impl_ = std::make_unique<Impl>(hashName(plistName) ^ (++systemsMade * 0xD1B54A32D192ED03ull));
+    system->impl_ =
+        std::make_unique<Impl>(hashName(plistName) ^ (director().nextSeed() * 0xD1B54A32D192ED03ull));
     Impl& impl = *system->impl_;
     std::string error;
     if (!readDefinition(plistName, impl.def, error)) {
