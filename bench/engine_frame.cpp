@@ -78,27 +78,22 @@ struct Straight {
 };
 
 class Recorder : public engine::Renderer {
-public:
+  public:
     std::shared_ptr<engine::Texture> createTexture(const engine::Image& image) override {
         return null_.createTexture(image);
     }
-    void beginFrame(engine::Size window) override {
-        height_ = window.height;
-        frames.emplace_back();
-    }
-    void drawTriangles(const engine::Texture*, const engine::Vertex* v, int count, engine::Blend) override {
-        for (int i = 0; i < count; ++i)
-            frames.back().push_back(SDL_Vertex{{v[i].position.x, height_ - v[i].position.y},
-                                               {v[i].r, v[i].g, v[i].b, v[i].a},
-                                               {v[i].u, v[i].v}});
-    }
-    void endFrame() override {}
-    std::uint64_t framesDrawn() const override { return frames.size(); }
     std::vector<std::vector<SDL_Vertex>> frames;
 
-private:
+  protected:
+    void paint(const Frame& frame, const std::vector<engine::PixelRect>&) override {
+        frames.emplace_back();
+        for (const engine::Vertex& v : frame.vertices)
+            frames.back().push_back(SDL_Vertex{
+                {v.position.x, frame.window.height - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+    }
+
+  private:
     engine::NullRenderer null_;
-    float height_ = 0;
 };
 
 Straight recordScene(SDL_Renderer* sdl) {

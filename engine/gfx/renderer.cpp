@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -27,7 +28,7 @@ std::set<std::uint64_t>& liveRenderers() {
 }
 
 class NullTexture : public Texture {
-public:
+  public:
     NullTexture(int w, int h) {
         width_ = w;
         height_ = h;
@@ -70,6 +71,11 @@ std::string pngProblem(const std::string& bytes) {
 
 }  // namespace
 
+std::uint64_t Texture::nextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 Renderer::Renderer() : id_(nextRendererId++) { liveRenderers().insert(id_); }
 
 Renderer::~Renderer() { liveRenderers().erase(id_); }
@@ -83,8 +89,66 @@ const Texture* Renderer::own(const Texture* texture) {
         if (id == id_) return copy.get();
     const auto& live = liveRenderers();
     std::erase_if(copies, [&](const auto& entry) { return !live.count(entry.first); });
-    copies.emplace_back(id_, createTexture(*texture->pixels_));
+    copies.emplace_back(id_, copyOf(texture->pixels_));
     return copies.back().second.get();
+}
+
+void Renderer::beginFrame(Size window) {
+    frame_.window = window;
+    frame_.vertices.clear();
+    frame_.calls.clear();
+    keys_.clear();
+}
+
+void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) {
+    count -= count % 3;
+    if (count <= 0) return;
+    const float height = frame_.window.height;
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        x1 = std::max(x1, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    // One pixel of margin for rounding and filtering; a call whose corners are not numbers may
+    // touch anything.
+    PixelRect bounds{-1, -1, int(frame_.window.width) + 2, int(height) + 2};
+    if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
+        auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+        const int left = pixel(std::floor(x0)) - 1, right = pixel(std::ceil(x1)) + 1;
+        const int top = pixel(std::floor(height - y1)) - 1, bottom = pixel(std::ceil(height - y0)) + 1;
+        bounds = {left, top, right - left, bottom - top};
+    }
+    // FNV-1a over what the call draws: the texture, the blend and every vertex.
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mixIn = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    const std::uint64_t serial = texture ? texture->serial() : 0;
+    mixIn(&serial, sizeof serial);
+    mixIn(&blend, sizeof blend);
+    mixIn(vertices, sizeof(Vertex) * static_cast<std::size_t>(count));
+
+    frame_.calls.push_back({texture, blend, int(frame_.vertices.size()), count, bounds});
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + count);
+    keys_.push_back({hash, bounds});
+}
+
+void Renderer::endFrame() {
+    const PixelRect window{0, 0, int(std::lround(frame_.window.width)),
+                           int(std::lround(frame_.window.height))};
+    const bool whole = whole_ || !(frame_.window == lastWindow_);
+    const std::vector<PixelRect> rects =
+        whole ? std::vector<PixelRect>{window} : damage(lastKeys_, keys_, window);
+    std::swap(keys_, lastKeys_);
+    lastWindow_ = frame_.window;
+    whole_ = false;
+    if (rects.empty() || window.empty()) return;
+    ++frames_;
+    for (const PixelRect& r : rects) pixels_ += static_cast<std::uint64_t>(r.area());
+    paint(frame_, rects);
 }
 
 std::shared_ptr<Texture> NullRenderer::createTexture(const Image& image) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
+#include "engine/gfx/damage.h"
 
 namespace engine {
 
@@ -20,18 +21,22 @@ struct Image {
 // A texture as the renderer holds it. The image is kept so textures can be re-created when the
 // drawing surface is lost (Android) and so the software screenshot can draw them.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
     // The pixels of a texture made through Textures (null for a renderer's own textures): any
     // renderer can draw such a texture by making its own copy on first use.
     const Image* pixels() const { return pixels_.get(); }
+    // Unique for the program's life: a frame's call on a new texture never looks like an old one.
+    std::uint64_t serial() const { return serial_; }
 
-protected:
+  protected:
     friend class Renderer;
+    static std::uint64_t nextSerial();
     int width_ = 0;
     int height_ = 0;
+    std::uint64_t serial_ = nextSerial();
     std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
     std::shared_ptr<const Image> pixels_;
     // Copies made by renderers, by renderer id (a copy of a renderer that is gone is dropped).
@@ -44,48 +49,81 @@ struct Vertex {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
+// Frames are compared by their vertices' bytes, so a vertex has no padding.
+static_assert(sizeof(Vertex) == 5 * sizeof(float));
+
 enum class Blend { Normal, Additive };
 
+// Nodes hand the renderer their triangles during a frame; at the frame's end the renderer compares
+// them with the last frame's and paints only the pixels where the two differ, so a frame in which
+// one small node moved costs about that node. The picture is the one a full redraw gives.
 class Renderer {
-public:
+  public:
+    // One drawTriangles call of a frame.
+    struct Call {
+        const Texture* texture;  // as handed in; valid until the frame ends
+        Blend blend;
+        int first, count;  // into Frame::vertices
+        PixelRect bounds;  // the pixels it may touch
+    };
+    struct Frame {
+        Size window;
+        std::vector<Vertex> vertices;
+        std::vector<Call> calls;
+    };
+
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
-    // Starts a frame cleared to black.
-    virtual void beginFrame(Size window) = 0;
-    // `count` vertices, three per triangle; a null texture draws plain colour. Consecutive
-    // triangles with the same texture and blend are batched into one submission.
-    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend) = 0;
-    // Submits what is left and shows the frame.
-    virtual void endFrame() = 0;
-    // Frames actually drawn (for the idle benchmark and tests).
-    virtual std::uint64_t framesDrawn() const = 0;
+    // Starts a frame of a window of this size.
+    void beginFrame(Size window);
+    // `count` vertices, three per triangle, drawn over what came before; a null texture draws
+    // plain colour.
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Blend blend);
+    // Paints where this frame differs from the last (everything on the first frame, after a size
+    // change or invalidate()) and shows it.
+    void endFrame();
+    // The next frame paints the whole window (it was uncovered, or its surface was lost).
+    void invalidate() { whole_ = true; }
+    // Frames in which anything was painted, and the pixels painted in them.
+    std::uint64_t framesDrawn() const { return frames_; }
+    std::uint64_t pixelsDrawn() const { return pixels_; }
 
     // The texture this renderer draws for `texture`: itself if this renderer made it, else this
     // renderer's copy of its pixels, made on first use. Null if it cannot be drawn here.
     const Texture* own(const Texture* texture);
 
-protected:
+  protected:
+    // Paints, over the last frame's picture, the calls of `frame` that touch the rectangles of
+    // `damage` (never empty, not overlapping), each clipped to them, and shows the result.
+    virtual void paint(const Frame& frame, const std::vector<PixelRect>& damage) = 0;
     // Marks a texture made by createTexture as this renderer's own.
     void adopt(Texture& texture) const { texture.madeBy_ = id_; }
+    // This renderer's copy of a cached texture's pixels (a renderer that draws from the pixels
+    // themselves shares them instead of copying).
+    virtual std::shared_ptr<Texture> copyOf(const std::shared_ptr<const Image>& pixels) {
+        return createTexture(*pixels);
+    }
 
-private:
+  private:
     std::uint64_t id_;
+    Frame frame_;
+    std::vector<CallKey> keys_, lastKeys_;
+    Size lastWindow_{};
+    bool whole_ = true;
+    std::uint64_t frames_ = 0;
+    std::uint64_t pixels_ = 0;
 };
 
-// Renders nothing; counts frames.
+// Paints nothing; counts what a real renderer would paint.
 class NullRenderer : public Renderer {
-public:
+  public:
     std::shared_ptr<Texture> createTexture(const Image& image) override;
-    void beginFrame(Size) override {}
-    void drawTriangles(const Texture*, const Vertex*, int, Blend) override {}
-    void endFrame() override { ++frames_; }
-    std::uint64_t framesDrawn() const override { return frames_; }
 
-private:
-    std::uint64_t frames_ = 0;
+  protected:
+    void paint(const Frame&, const std::vector<PixelRect>&) override {}
 };
 
 // Loads a PNG (through SDL_image) into straight RGBA; false and a log line on failure. Only PNG is

@@ -16,7 +16,7 @@
 #include "engine/core/dump.h"
 #include "engine/core/fields.h"
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/surface_renderer.h"
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
 #include "engine/platform/host.h"
@@ -169,6 +169,13 @@ class Session {
 
     // A screenshot could not be written.
     bool fileFailed() const { return fileFailed_; }
+    // What the frames of the run cost: those in which anything changed on screen, and the pixels
+    // a renderer painted in them.
+    engine::Fields frameCost() const {
+        return engine::Fields()
+            .addRaw("drawn", std::to_string(renderer_.framesDrawn()))
+            .addRaw("pixels", std::to_string(renderer_.pixelsDrawn()));
+    }
 
     // False once the game asked to end.
     bool frame() {
@@ -294,6 +301,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
                 if (!session.run(c)) break;
             }
         }
+        trace.event("frames", session.frameCost());
         trace.event("exit");
         trace.close();
         fileFailed = session.fileFailed();

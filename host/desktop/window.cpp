@@ -18,6 +18,7 @@
 #include "engine/core/director.h"
 #include "engine/core/frame_clock.h"
 #include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/surface_renderer.h"
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -78,7 +79,7 @@ class Loop {
         }
     }
 
-    void setRenderer(engine::SdlRenderer* renderer) { renderer_ = renderer; }
+    void setRenderer(engine::Renderer* renderer) { renderer_ = renderer; }
 
   private:
     // Steps the director through the real time passed, at most maxSteps frames.
@@ -125,6 +126,7 @@ class Loop {
 
     void redraw() {
         exposed_ = true;
+        if (renderer_) renderer_->invalidate();
         engine::director().markDirty();
     }
 
@@ -163,6 +165,10 @@ class Loop {
                     default:
                         break;
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                redraw();  // the kept picture is gone
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
@@ -208,7 +214,7 @@ class Loop {
     }
 
     SDL_Window* window_;
-    engine::SdlRenderer* renderer_ = nullptr;
+    engine::Renderer* renderer_ = nullptr;
     bool vsync_;
     engine::Size size_;
     DesktopHost& host_;
@@ -221,13 +227,79 @@ class Loop {
     int nextFinger_ = 1;
 };
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, 0);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RendererInfo info{};
-    vsync = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    return r;
+// The software backend in a window: the game is painted into a picture of its own size, and only
+// the painted rectangles are copied to the window and shown. A window of another size (full
+// screen) shows the picture scaled, with bars.
+class WindowSurfaceRenderer : public engine::SurfaceRenderer {
+  public:
+    WindowSurfaceRenderer(SDL_Window* window, SDL_Surface* picture)
+        : engine::SurfaceRenderer(picture), window_(window), picture_(picture) {
+        SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+    }
+    ~WindowSurfaceRenderer() override { SDL_FreeSurface(picture_); }
+
+  protected:
+    void show(const std::vector<engine::PixelRect>& damage) override {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) return;
+        if (screen->w == picture_->w && screen->h == picture_->h) {
+            std::vector<SDL_Rect> rects;
+            for (const engine::PixelRect& r : damage) {
+                SDL_Rect rect{r.x, r.y, r.w, r.h};
+                SDL_Rect to = rect;
+                SDL_BlitSurface(picture_, &rect, screen, &to);
+                rects.push_back(rect);
+            }
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
+        const float scale =
+            std::min(float(screen->w) / float(picture_->w), float(screen->h) / float(picture_->h));
+        const int w = int(float(picture_->w) * scale), h = int(float(picture_->h) * scale);
+        SDL_Rect to{(screen->w - w) / 2, (screen->h - h) / 2, w, h};
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_BlitScaled(picture_, nullptr, screen, &to);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+  private:
+    SDL_Window* window_;
+    SDL_Surface* picture_;
+};
+
+bool softwareAsked() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && std::strcmp(driver, "software") == 0;
+}
+
+// The window's renderer: SDL's accelerated one with vsync where there is one, else our software
+// backend on the window's surface.
+std::unique_ptr<engine::Renderer> createRenderer(SDL_Window* window, int width, int height, bool& vsync,
+                                                 SDL_Renderer*& sdl) {
+    vsync = false;
+    sdl = nullptr;
+    if (!softwareAsked()) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+            vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+            // The game keeps the size it started with; full screen shows it scaled, with bars.
+            SDL_RenderSetLogicalSize(sdl, width, height);
+            return std::make_unique<engine::SdlRenderer>(sdl);
+        }
+        if (sdl) SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+    }
+    // Showing a few rectangles is what the software backend is for; a window surface that goes
+    // through the GPU would upload the whole picture every frame.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!picture || !SDL_GetWindowSurface(window)) {
+        if (picture) SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    return std::make_unique<WindowSurfaceRenderer>(window, picture);
 }
 
 }  // namespace
@@ -286,20 +358,17 @@ int runWindow(const Options& options) {
     SDL_Window* window =
         SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     bool vsync = false;
-    SDL_Renderer* sdl = window ? createRenderer(window, vsync) : nullptr;
-    if (!sdl) {
+    SDL_Renderer* sdl = nullptr;
+    auto renderer = window ? createRenderer(window, width, height, vsync, sdl) : nullptr;
+    if (!renderer) {
         std::cerr << "kolirama: cannot open a window (" << SDL_GetError()
                   << "); run it headless: kolirama --headless --trace -\n";
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    // The game keeps the size it started with; full screen shows it scaled, with bars if needed.
-    SDL_RenderSetLogicalSize(sdl, width, height);
-
     engine::Director& director = engine::director();
     engine::setAssetRoot(options.assetsDir);
-    auto renderer = std::make_unique<engine::SdlRenderer>(sdl);
     engine::Textures::get().setRenderer(renderer.get());
 
     const std::string storeDir = options.storeDir.empty() ? defaultStoreDir() : options.storeDir;
@@ -330,7 +399,7 @@ int runWindow(const Options& options) {
     engine::Director::reset();
     engine::Textures::reset();
     renderer.reset();
-    SDL_DestroyRenderer(sdl);
+    if (sdl) SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -14,7 +14,7 @@
 
 #include "engine/core/director.h"
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/sdl_renderer.h"
+#include "engine/gfx/surface_renderer.h"
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A fresh asset folder, director and texture cache per test; every log line is kept.
 class AssetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/kolirama-gfx-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -74,19 +74,29 @@ protected:
     std::vector<std::string> lines_;
 };
 
-// A software-rendered XRGB canvas; pixel(x, y) with y from the bottom, like the engine.
+// An XRGB canvas drawn by the software backend; pixel(x, y) with y from the bottom, like the
+// engine.
 class Canvas {
-public:
+  public:
     Canvas(int w, int h)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)),
-          sdl_(SDL_CreateSoftwareRenderer(surface_)),
-          renderer_(std::make_unique<engine::SdlRenderer>(sdl_)) {}
+          renderer_(std::make_unique<engine::SurfaceRenderer>(surface_)) {}
     ~Canvas() {
         renderer_.reset();
-        SDL_DestroyRenderer(sdl_);
         SDL_FreeSurface(surface_);
     }
-    engine::SdlRenderer& renderer() { return *renderer_; }
+    engine::SurfaceRenderer& renderer() { return *renderer_; }
+    // Every pixel, rows from the top.
+    std::vector<std::uint32_t> pixels() const {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < surface_->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                       static_cast<std::size_t>(y) * surface_->pitch);
+            out.insert(out.end(), row, row + surface_->w);
+        }
+        return out;
+    }
     SDL_Color pixel(int x, int y) const {
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) +
                           static_cast<std::size_t>(surface_->h - 1 - y) * surface_->pitch;
@@ -94,15 +104,15 @@ public:
         return SDL_Color{std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 255};
     }
 
-private:
+  private:
     SDL_Surface* surface_;
-    SDL_Renderer* sdl_;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::SurfaceRenderer> renderer_;
 };
 
-// Keeps what nodes hand to the renderer: the textures it was asked to make and every batch.
+// Keeps what nodes hand to the renderer: the textures it was asked to make and every call of the
+// last frame drawn.
 class CaptureRenderer : public engine::Renderer {
-public:
+  public:
     struct Draw {
         const engine::Texture* texture;
         std::vector<engine::Vertex> vertices;
@@ -112,26 +122,29 @@ public:
         made.push_back(image);
         return null_.createTexture(image);
     }
-    void beginFrame(engine::Size) override { draws.clear(); }
-    void drawTriangles(const engine::Texture* texture, const engine::Vertex* v, int count,
-                       engine::Blend blend) override {
-        draws.push_back({own(texture), std::vector<engine::Vertex>(v, v + count), blend});
-    }
-    void endFrame() override { ++frames_; }
-    std::uint64_t framesDrawn() const override { return frames_; }
-
     std::vector<engine::Image> made;
     std::vector<Draw> draws;
 
-private:
+  protected:
+    // Every frame counts as new, so each one hands over all its calls.
+    void paint(const Frame& frame, const std::vector<engine::PixelRect>&) override {
+        draws.clear();
+        for (const Call& call : frame.calls)
+            draws.push_back({own(call.texture),
+                             std::vector<engine::Vertex>(frame.vertices.begin() + call.first,
+                                                         frame.vertices.begin() + call.first + call.count),
+                             call.blend});
+        invalidate();
+    }
+
+  private:
     engine::NullRenderer null_;
-    std::uint64_t frames_ = 0;
 };
 
 // An asset folder plus a capture of what frames hand the renderer, and two ways to put nodes on a
 // running scene.
 class SceneTest : public AssetTest {
-protected:
+  protected:
     // Runs a scene holding `node` and returns what one frame hands the renderer.
     CaptureRenderer& drawScene(std::unique_ptr<engine::Node> node) {
         auto scene = engine::Scene::create();

@@ -2,6 +2,7 @@
 // blend), textures that any renderer can draw, PNG files and the display-free screenshot.
 #include <SDL.h>
 
+#include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "gfx_fixture.h"
 
@@ -63,7 +64,8 @@ TEST_F(RendererTest, PicturesLargerThanTheWindowAreNotTorn) {
         for (int x = 0; x < 64; x += 3) {
             if (x == 30 || x == 33) continue;  // where the two halves blend
             SCOPED_TRACE(::testing::Message() << "pixel " << x << ", " << y);
-            expectNear(canvas.pixel(x, y), x < 32 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255}, 40);
+            expectNear(canvas.pixel(x, y), x < 32 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255},
+                       40);
         }
     }
 }
@@ -74,7 +76,8 @@ engine::Image gradient(int w, int h) {
     engine::Image image{w, h, {}};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.rgba.insert(image.rgba.end(), {std::uint8_t(x * 256 / w), std::uint8_t(y * 256 / h), 0, 255});
+            image.rgba.insert(image.rgba.end(),
+                              {std::uint8_t(x * 256 / w), std::uint8_t(y * 256 / h), 0, 255});
     return image;
 }
 
@@ -88,18 +91,20 @@ TEST_F(RendererTest, LargePicturesOnAWholeWindowShowTheRightTexels) {
         float x0, y0, x1, y1;  // the quad in window pixels
         float u0, v0, u1, v1;  // the part of the texture it shows
     };
-    for (const Case& c : {Case{"background overhanging the window", 1280, 720, 1200, 720, -136.25f, -105.75f,
-                               1416.25f, 825.75f, 0, 0, 1, 1},
-                          Case{"picture filling the window", 1024, 640, 1024, 640, 0, 0, 1024, 640, 0, 0, 1, 1},
-                          Case{"atlas frame far into its page", 900, 600, 4096, 4096, 100, 100, 800, 500, 0.5f,
-                               0.7f, 0.75f, 0.8f}}) {
+    for (const Case& c :
+         {Case{"background overhanging the window", 1280, 720, 1200, 720, -136.25f, -105.75f, 1416.25f,
+               825.75f, 0, 0, 1, 1},
+          Case{"picture filling the window", 1024, 640, 1024, 640, 0, 0, 1024, 640, 0, 0, 1, 1},
+          Case{"atlas frame far into its page", 900, 600, 4096, 4096, 100, 100, 800, 500, 0.5f, 0.7f, 0.75f,
+               0.8f}}) {
         SCOPED_TRACE(c.what);
         Canvas canvas(c.window, c.windowH);
         auto& r = canvas.renderer();
         auto texture = r.createTexture(gradient(c.texW, c.texH));
         auto v = [&](float x, float y, float u, float t) { return Vertex{{x, y}, u, t}; };
-        std::vector<Vertex> quad = {v(c.x0, c.y0, c.u0, c.v1), v(c.x1, c.y0, c.u1, c.v1), v(c.x1, c.y1, c.u1, c.v0),
-                                    v(c.x0, c.y0, c.u0, c.v1), v(c.x1, c.y1, c.u1, c.v0), v(c.x0, c.y1, c.u0, c.v0)};
+        std::vector<Vertex> quad = {v(c.x0, c.y0, c.u0, c.v1), v(c.x1, c.y0, c.u1, c.v1),
+                                    v(c.x1, c.y1, c.u1, c.v0), v(c.x0, c.y0, c.u0, c.v1),
+                                    v(c.x1, c.y1, c.u1, c.v0), v(c.x0, c.y1, c.u0, c.v0)};
         r.beginFrame({float(c.window), float(c.windowH)});
         r.drawTriangles(texture.get(), quad.data(), 6, Blend::Normal);
         r.endFrame();
@@ -120,6 +125,62 @@ TEST_F(RendererTest, LargePicturesOnAWholeWindowShowTheRightTexels) {
     }
 }
 
+TEST_F(RendererTest, LargeUprightPicturesHaveStraightEdgesLikeAReferenceScaling) {
+    // A board like the stamp board's: light, with a dark border bar near each side. Scaled to the
+    // window it must keep its edges straight from top to bottom, where a reference scaling puts them.
+    engine::Image board = solid(1024, 640, {240, 230, 200, 255});
+    paint(board, 40, 0, 16, 640, {40, 40, 60, 255});
+    paint(board, 968, 0, 16, 640, {40, 40, 60, 255});
+    writePng("images/board.png", board);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(board.rgba.data(), 1024, 640, 32, 1024 * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
+    for (const auto [w, h] : {std::pair{1280, 720}, std::pair{960, 540}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        auto& director = engine::Director::get();
+        director.setWindowSize({float(w), float(h)});
+        auto scene = engine::Scene::create();
+        auto* sprite = scene->add(engine::Sprite::createWithFile("board.png"));
+        sprite->setPosition(w / 2.0f, h / 2.0f);
+        sprite->setScale(float(h) / 640);
+        director.runWithScene(std::move(scene));
+        director.step();
+        Canvas canvas(w, h);
+        director.draw(canvas.renderer());
+
+        const int shownW = int(std::lround(1024.0 * h / 640));
+        SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Rect to{(w - shownW) / 2, 0, shownW, h};
+        ASSERT_EQ(SDL_SoftStretchLinear(source, nullptr, reference, &to), 0) << SDL_GetError();
+        auto referenceDark = [&](int x, int yUp) {
+            const auto* p = static_cast<const std::uint8_t*>(reference->pixels) +
+                            static_cast<std::size_t>(h - 1 - yUp) * reference->pitch +
+                            static_cast<std::size_t>(x) * 4;
+            return p[0] < 140;
+        };
+        // Where each row turns dark, from the left and from the right.
+        for (int side = 0; side < 2; ++side) {
+            int lowest = w, highest = -1;
+            for (int y = 2; y < h - 2; ++y) {
+                auto scan = [&](auto dark) {
+                    for (int i = 0; i < w; ++i) {
+                        const int x = side == 0 ? i : w - 1 - i;
+                        if (dark(x, y)) return x;
+                    }
+                    return -1;
+                };
+                const int edge = scan([&](int x, int yy) { return canvas.pixel(x, yy).r < 140; });
+                const int want = scan(referenceDark);
+                ASSERT_LE(std::abs(edge - want), 1) << "row " << y;
+                lowest = std::min(lowest, edge);
+                highest = std::max(highest, edge);
+            }
+            EXPECT_EQ(lowest, highest) << "the edge steps sideways along the picture";
+        }
+        SDL_FreeSurface(reference);
+    }
+    SDL_FreeSurface(source);
+}
+
 TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
     struct Case {
         const char* what;
@@ -130,8 +191,10 @@ TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
     for (const Case& c : {Case{"same texture and blend", false, false, 1},
                           Case{"two textures", true, false, 100}, Case{"two blends", false, true, 100}}) {
         SCOPED_TRACE(c.what);
-        Canvas canvas(64, 64);
-        auto& r = canvas.renderer();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_XRGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        auto renderer = std::make_unique<engine::SdlRenderer>(sdl);
+        auto& r = *renderer;
         auto a = r.createTexture(solid(2, 2, {255, 255, 255, 255}));
         auto b = r.createTexture(solid(2, 2, {255, 0, 0, 255}));
         r.beginFrame({64, 64});
@@ -144,6 +207,11 @@ TEST_F(RendererTest, BatchesBreakOnlyWhereTextureOrBlendChanges) {
         }
         r.endFrame();
         EXPECT_EQ(r.submissions(), c.submissions);
+        a.reset();
+        b.reset();
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
     }
 }
 

@@ -253,3 +253,38 @@ TEST(HeadlessOptions, BadCommandLinesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "frames" line of a trace: frames in which anything changed, and the pixels painted.
+std::pair<long long, long long> frameCost(const HeadlessRun& run) {
+    for (const auto& line : run.trace) {
+        if (line.find(R"("ev":"frames")") == std::string::npos) continue;
+        const auto json = headlesstest::parseJson(line);
+        return {static_cast<long long>(cJSON_GetObjectItem(json.get(), "drawn")->valuedouble),
+                static_cast<long long>(cJSON_GetObjectItem(json.get(), "pixels")->valuedouble)};
+    }
+    return {-1, -1};
+}
+
+TEST(HeadlessDriver, AQuestionWaitingForATapPaintsOnlyTheBlinks) {
+    // Into the first question, then the same with 20 s more of waiting for a tap.
+    const std::string toQuestion = "wait 6.5\ntap 409 320\nwait 6\n";
+    const HeadlessRun asked = headless({}, toQuestion);
+    const HeadlessRun waited = headless({}, toQuestion + "wait 20\n");
+    ASSERT_EQ(waited.status, 0) << waited.errors;
+    ASSERT_TRUE(waited.has(R"("ev":"scene","name":"GameLayer")"));
+    const auto [framesBefore, pixelsBefore] = frameCost(asked);
+    const auto [framesAfter, pixelsAfter] = frameCost(waited);
+    ASSERT_GE(framesBefore, 0);
+    const long long frames = framesAfter - framesBefore, pixels = pixelsAfter - pixelsBefore;
+    // The children blink every 2 to 4 s: their eyes shut for one frame and open on the next.
+    EXPECT_GE(frames, 2 * 5);
+    EXPECT_LE(frames, 2 * 10);
+    EXPECT_EQ(frames % 2, 0);
+    // Each of those frames paints the two pairs of eyes and nothing else: well under 1% of the
+    // 1280 x 720 window.
+    EXPECT_LT(pixels, frames * 1280 * 720 / 100);
+}
+
+}  // namespace

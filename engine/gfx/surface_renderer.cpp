@@ -1,0 +1,484 @@
+// The software backend. Each damaged rectangle is cleared and every call that touches it drawn
+// again, clipped to it. An upright rectangle of one colour (a sprite, a label, a particle) is a
+// pixel-for-pixel copy of its picture scaled to the whole pixels it covers; scaled copies are
+// kept while their call is on screen. Anything else is cut into triangles SDL's software
+// rasteriser draws correctly (it goes wrong on very large ones).
+#include "engine/gfx/surface_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/director.h"
+#include "engine/gfx/scale.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+class SurfaceTexture : public Texture {
+  public:
+    explicit SurfaceTexture(std::shared_ptr<const Image> image) : image_(std::move(image)) {
+        width_ = image_->width;
+        height_ = image_->height;
+        if (width_ > 0 && height_ > 0)
+            view_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image_->rgba.data()), width_,
+                                                       height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    }
+    ~SurfaceTexture() override {
+        if (view_) SDL_FreeSurface(view_);
+    }
+    const Image& image() const { return *image_; }
+    SDL_Surface* view() const { return view_; }
+
+  private:
+    std::shared_ptr<const Image> image_;
+    SDL_Surface* view_ = nullptr;
+};
+
+// An upright rectangle with one colour, read from the six vertices of two triangles sharing a
+// diagonal (the way nodes hand in their pictures).
+struct Quad {
+    PixelRect dst;         // the whole pixels it covers, rows from the top
+    float sx, sy, sw, sh;  // the part of the texture, texels
+    bool flipX, flipY;
+    Vertex colour;
+};
+
+bool uprightQuad(const Vertex* v, float height, int texW, int texH, Quad& q) {
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.position == b.position && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
+               a.b == b.b && a.a == b.a;
+    };
+    auto colour = [](const Vertex& a, const Vertex& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const Vertex &c0 = v[0], &c1 = v[1], &c2 = v[2], &c3 = v[5];
+    if (!same(v[0], v[3]) || !same(v[2], v[4]) || !colour(c0, c1) || !colour(c0, c2) || !colour(c0, c3))
+        return false;
+    // c0 and c1 share a row, c1 and c2 a column, c2 and c3 a row, c3 and c0 a column.
+    if (c0.position.y != c1.position.y || c2.position.y != c3.position.y || c1.position.x != c2.position.x ||
+        c3.position.x != c0.position.x || c0.position.x == c1.position.x || c0.position.y == c3.position.y)
+        return false;
+    if (c0.v != c1.v || c2.v != c3.v || c1.u != c2.u || c3.u != c0.u) return false;
+    const bool leftFirst = c0.position.x < c1.position.x;
+    const float left = leftFirst ? c0.position.x : c1.position.x,
+                right = leftFirst ? c1.position.x : c0.position.x;
+    const float uLeft = leftFirst ? c0.u : c1.u, uRight = leftFirst ? c1.u : c0.u;
+    const bool lowFirst = c0.position.y < c3.position.y;  // window y runs up
+    const float low = lowFirst ? c0.position.y : c3.position.y,
+                high = lowFirst ? c3.position.y : c0.position.y;
+    const float vTop = lowFirst ? c3.v : c0.v, vBottom = lowFirst ? c0.v : c3.v;
+    for (float f : {left, right, low, high, uLeft, uRight, vTop, vBottom})
+        if (!std::isfinite(f) || std::abs(f) > 1e6f) return false;
+    const int x0 = int(std::lround(left)), x1 = int(std::lround(right));
+    const int y0 = int(std::lround(height - high)), y1 = int(std::lround(height - low));
+    q.dst = {x0, y0, x1 - x0, y1 - y0};
+    q.flipX = uLeft > uRight;
+    q.flipY = vTop > vBottom;
+    q.sx = std::min(uLeft, uRight) * float(texW);
+    q.sw = std::abs(uRight - uLeft) * float(texW);
+    q.sy = std::min(vTop, vBottom) * float(texH);
+    q.sh = std::abs(vBottom - vTop) * float(texH);
+    q.colour = c0;
+    return true;
+}
+
+bool whole(float f) { return std::abs(f - std::round(f)) < 1e-3f; }
+
+// --- triangles for SDL's rasteriser -----------------------------------------------------------
+
+SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    auto lerp8 = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return SDL_Vertex{{lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)},
+                      {lerp8(a.color.r, b.color.r), lerp8(a.color.g, b.color.g), lerp8(a.color.b, b.color.b),
+                       lerp8(a.color.a, b.color.a)},
+                      {lerp(a.tex_coord.x, b.tex_coord.x), lerp(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Keeps the part of a convex polygon on the inner side of one edge of the window.
+template <class Inside, class Cross>
+std::vector<SDL_Vertex> clipEdge(const std::vector<SDL_Vertex>& in, Inside inside, Cross cross) {
+    std::vector<SDL_Vertex> out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % in.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(mix(a, b, cross(a, b)));
+    }
+    return out;
+}
+
+// SDL's software renderer maps textures wrongly on triangles that reach far past its target, so
+// triangles are cut to the window first. Position, texture coordinates and colour are all linear
+// across a triangle, so the cut pieces look exactly like the visible part of the whole.
+void appendClipped(std::vector<SDL_Vertex>& out, const SDL_Vertex* tri, float w, float h) {
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint p = tri[i].position;
+        inside = inside && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+    }
+    if (inside) {
+        out.insert(out.end(), tri, tri + 3);
+        return;
+    }
+    std::vector<SDL_Vertex> poly(tri, tri + 3);
+    auto along = [](float a, float b, float edge) { return (edge - a) / (b - a); };
+    poly = clipEdge(
+        poly, [](const SDL_Vertex& v) { return v.position.x >= 0; },
+        [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.x, b.position.x, 0); });
+    poly = clipEdge(
+        poly, [w](const SDL_Vertex& v) { return v.position.x <= w; },
+        [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.x, b.position.x, w); });
+    poly = clipEdge(
+        poly, [](const SDL_Vertex& v) { return v.position.y >= 0; },
+        [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.y, b.position.y, 0); });
+    poly = clipEdge(
+        poly, [h](const SDL_Vertex& v) { return v.position.y <= h; },
+        [&](const SDL_Vertex& a, const SDL_Vertex& b) { return along(a.position.y, b.position.y, h); });
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+        out.push_back(poly[0]);
+        out.push_back(poly[i]);
+        out.push_back(poly[i + 1]);
+    }
+}
+
+// SDL's software rasteriser multiplies a texel coordinate by the triangle's doubled area in
+// half-pixel units (8 x the area in pixels) in 32 bits: beyond that it reads wrong texels or
+// memory outside the texture. Triangles are cut until area x texel stays at half of that bound.
+constexpr double kSoftwareAreaTexelLimit = double(1 << 27);
+constexpr int kMaxSplitLevel = 8;
+
+// How often every triangle of one call is cut in four so that each piece is safe; one level for
+// the whole call, so the pieces of neighbouring triangles meet at the same points.
+int splitLevel(const std::vector<SDL_Vertex>& tris, int texW, int texH) {
+    int level = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const SDL_FPoint a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        double area = std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
+        double texel = 1;
+        for (std::size_t k = i; k < i + 3; ++k)
+            texel = std::max({texel, std::abs(double(tris[k].tex_coord.x) * texW),
+                              std::abs(double(tris[k].tex_coord.y) * texH)});
+        int need = 0;
+        while (area * texel > kSoftwareAreaTexelLimit && need < kMaxSplitLevel) {
+            area /= 4;
+            ++need;
+        }
+        level = std::max(level, need);
+    }
+    return level;
+}
+
+// The middle of an edge, the same whichever way round the edge is walked.
+SDL_Vertex middle(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto half = [](float x, float y) { return (x + y) * 0.5f; };
+    auto half8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int(x) + int(y) + 1) / 2); };
+    return SDL_Vertex{{half(a.position.x, b.position.x), half(a.position.y, b.position.y)},
+                      {half8(a.color.r, b.color.r), half8(a.color.g, b.color.g), half8(a.color.b, b.color.b),
+                       half8(a.color.a, b.color.a)},
+                      {half(a.tex_coord.x, b.tex_coord.x), half(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// Appends the triangle cut `level` times into four through the middles of its edges.
+void appendSplit(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                 int level) {
+    if (level == 0) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+    appendSplit(out, a, ab, ca, level - 1);
+    appendSplit(out, ab, b, bc, level - 1);
+    appendSplit(out, ca, bc, c, level - 1);
+    appendSplit(out, ab, bc, ca, level - 1);
+}
+
+SDL_BlendMode sdlBlend(Blend blend) {
+    return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A scaled copy is found by its picture, the part shown, the size and the visible part.
+using ScaledKey =
+    std::tuple<std::uint64_t, float, float, float, float, int, int, bool, bool, int, int, int, int>;
+
+}  // namespace
+
+struct SurfaceRenderer::Impl {
+    SDL_Surface* target;
+    SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
+    struct Scaled {
+        SDL_Surface* surface;
+        bool alive;
+    };
+    std::map<ScaledKey, Scaled> scaled;
+    struct Uploaded {
+        SDL_Texture* texture;
+        bool alive;
+    };
+    std::map<std::uint64_t, Uploaded> uploaded;  // by texture serial, for the rasteriser
+    std::vector<SDL_Vertex> triangles, pieces;
+
+    explicit Impl(SDL_Surface* surface) : target(surface) {
+        rasteriser = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        if (!rasteriser && target) warn("no software rasteriser: %s", SDL_GetError());
+    }
+    ~Impl() {
+        for (auto& [key, s] : scaled) SDL_FreeSurface(s.surface);
+        for (auto& [key, u] : uploaded) SDL_DestroyTexture(u.texture);
+        if (rasteriser) SDL_DestroyRenderer(rasteriser);
+    }
+
+    PixelRect window() const { return {0, 0, target->w, target->h}; }
+
+    static ScaledKey keyOf(const SurfaceTexture& t, const Quad& q, const PixelRect& visible) {
+        return {t.serial(),
+                q.sx,
+                q.sy,
+                q.sw,
+                q.sh,
+                q.dst.w,
+                q.dst.h,
+                q.flipX,
+                q.flipY,
+                visible.x - q.dst.x,
+                visible.y - q.dst.y,
+                visible.w,
+                visible.h};
+    }
+
+    // Calls `fn(quad, texture)` for every upright rectangle of a call and `rest(first, count)`
+    // for the vertices that are not one.
+    template <class Fn, class Rest>
+    void eachQuad(const Frame& frame, const Call& call, const SurfaceTexture* texture, Fn fn, Rest rest) {
+        const Vertex* v = frame.vertices.data() + call.first;
+        const float height = frame.window.height;
+        const int texW = texture ? texture->width() : 1, texH = texture ? texture->height() : 1;
+        int i = 0;
+        for (; i + 6 <= call.count; i += 6) {
+            Quad q;
+            if (uprightQuad(v + i, height, texW, texH, q))
+                fn(q);
+            else
+                rest(v + i, 6);
+        }
+        if (i < call.count) rest(v + i, call.count - i);
+    }
+
+    SDL_Surface* scaledCopy(const SurfaceTexture& t, const Quad& q, const PixelRect& visible) {
+        const ScaledKey key = keyOf(t, q, visible);
+        if (auto it = scaled.find(key); it != scaled.end()) {
+            it->second.alive = true;
+            return it->second.surface;
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, visible.w, visible.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            warn("cannot scale a %dx%d picture: %s", visible.w, visible.h, SDL_GetError());
+            return nullptr;
+        }
+        const PixelRect block{visible.x - q.dst.x, visible.y - q.dst.y, visible.w, visible.h};
+        scaleBilinear({&t.image(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY}, q.dst.w, q.dst.h, block,
+                      static_cast<std::uint8_t*>(s->pixels), s->pitch);
+        scaled.emplace(key, Scaled{s, true});
+        return s;
+    }
+
+    void blit(SDL_Surface* source, const SDL_Rect& from, const PixelRect& at, const Vertex& c, Blend blend,
+              const PixelRect& clip) {
+        SDL_SetSurfaceColorMod(source, c.r, c.g, c.b);
+        SDL_SetSurfaceAlphaMod(source, c.a);
+        SDL_SetSurfaceBlendMode(source, sdlBlend(blend));
+        const SDL_Rect clipRect{clip.x, clip.y, clip.w, clip.h};
+        SDL_SetClipRect(target, &clipRect);
+        SDL_Rect to{at.x, at.y, from.w, from.h};
+        SDL_BlitSurface(source, &from, target, &to);
+    }
+
+    void drawQuad(const SurfaceTexture* t, const Quad& q, Blend blend, const PixelRect& clip) {
+        const PixelRect visible = q.dst.intersect(window());
+        if (visible.empty() || !visible.overlaps(clip)) return;
+        if (!t) {
+            SDL_SetRenderDrawBlendMode(rasteriser, sdlBlend(blend));
+            SDL_SetRenderDrawColor(rasteriser, q.colour.r, q.colour.g, q.colour.b, q.colour.a);
+            const SDL_Rect r{visible.x, visible.y, visible.w, visible.h};
+            SDL_RenderFillRect(rasteriser, &r);
+            SDL_RenderFlush(rasteriser);
+            return;
+        }
+        if (!t->view()) return;
+        const bool asIs = !q.flipX && !q.flipY && whole(q.sx) && whole(q.sy) && whole(q.sw) && whole(q.sh) &&
+                          int(std::lround(q.sw)) == q.dst.w && int(std::lround(q.sh)) == q.dst.h;
+        if (asIs) {
+            const SDL_Rect from{int(std::lround(q.sx)) + visible.x - q.dst.x,
+                                int(std::lround(q.sy)) + visible.y - q.dst.y, visible.w, visible.h};
+            blit(t->view(), from, visible, q.colour, blend, clip);
+            return;
+        }
+        if (SDL_Surface* s = scaledCopy(*t, q, visible))
+            blit(s, SDL_Rect{0, 0, visible.w, visible.h}, visible, q.colour, blend, clip);
+    }
+
+    SDL_Texture* upload(const SurfaceTexture& t) {
+        if (auto it = uploaded.find(t.serial()); it != uploaded.end()) {
+            it->second.alive = true;
+            return it->second.texture;
+        }
+        SDL_Texture* texture = t.view() ? SDL_CreateTextureFromSurface(rasteriser, t.view()) : nullptr;
+        if (!texture) return nullptr;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        uploaded.emplace(t.serial(), Uploaded{texture, true});
+        return texture;
+    }
+
+    // One submission per piece: within one call SDL's software path takes two neighbouring
+    // triangles for a rectangle when they only look like one, and leaves a corner undrawn.
+    void drawTriangles(const SurfaceTexture* t, const Vertex* v, int count, Blend blend) {
+        SDL_Texture* texture = t ? upload(*t) : nullptr;
+        if (t && !texture) return;
+        const float w = float(target->w), h = float(target->h);
+        triangles.clear();
+        for (int i = 0; i + 2 < count; i += 3) {
+            SDL_Vertex tri[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& p = v[i + k];
+                tri[k] = SDL_Vertex{{p.position.x, h - p.position.y}, {p.r, p.g, p.b, p.a}, {p.u, p.v}};
+            }
+            appendClipped(triangles, tri, w, h);
+        }
+        const int level = t ? splitLevel(triangles, t->width(), t->height()) : 0;
+        pieces.clear();
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+            appendSplit(pieces, triangles[i], triangles[i + 1], triangles[i + 2], level);
+        if (texture)
+            SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+        else
+            SDL_SetRenderDrawBlendMode(rasteriser, sdlBlend(blend));
+        for (std::size_t i = 0; i + 2 < pieces.size(); i += 3)
+            SDL_RenderGeometry(rasteriser, texture, pieces.data() + i, 3, nullptr, 0);
+        SDL_RenderFlush(rasteriser);
+    }
+
+    // Keeps the scaled copies and uploads of what this frame shows; the rest goes.
+    void keepOnly(const Frame& frame, Renderer& owner) {
+        for (auto& [key, s] : scaled) s.alive = false;
+        for (auto& [key, u] : uploaded) u.alive = false;
+        for (const Call& call : frame.calls) {
+            const auto* t = static_cast<const SurfaceTexture*>(owner.own(call.texture));
+            if (!t) continue;
+            eachQuad(
+                frame, call, t,
+                [&](const Quad& q) {
+                    const PixelRect visible = q.dst.intersect(window());
+                    if (auto it = scaled.find(keyOf(*t, q, visible)); it != scaled.end())
+                        it->second.alive = true;
+                },
+                [&](const Vertex*, int) {
+                    if (auto it = uploaded.find(t->serial()); it != uploaded.end()) it->second.alive = true;
+                });
+        }
+        std::erase_if(scaled, [](auto& entry) {
+            if (entry.second.alive) return false;
+            SDL_FreeSurface(entry.second.surface);
+            return true;
+        });
+        std::erase_if(uploaded, [](auto& entry) {
+            if (entry.second.alive) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    }
+};
+
+SurfaceRenderer::SurfaceRenderer(SDL_Surface* target) : impl_(std::make_unique<Impl>(target)) {}
+
+SurfaceRenderer::~SurfaceRenderer() = default;
+
+SDL_Surface* SurfaceRenderer::target() const { return impl_->target; }
+
+std::shared_ptr<Texture> SurfaceRenderer::createTexture(const Image& image) {
+    return copyOf(std::make_shared<const Image>(image));
+}
+
+std::shared_ptr<Texture> SurfaceRenderer::copyOf(const std::shared_ptr<const Image>& pixels) {
+    auto texture = std::make_shared<SurfaceTexture>(pixels);
+    adopt(*texture);
+    return texture;
+}
+
+void SurfaceRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage) {
+    Impl& impl = *impl_;
+    if (!impl.target || !impl.rasteriser) return;
+    impl.keepOnly(frame, *this);
+    const PixelRect window = impl.window();
+    for (const PixelRect& rect : damage) {
+        const PixelRect clip = rect.intersect(window);
+        if (clip.empty()) continue;
+        const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+        SDL_SetClipRect(impl.target, &r);
+        SDL_FillRect(impl.target, &r, SDL_MapRGB(impl.target->format, 0, 0, 0));
+        SDL_RenderSetClipRect(impl.rasteriser, &r);
+        for (const Call& call : frame.calls) {
+            if (!call.bounds.overlaps(clip)) continue;
+            const auto* t = static_cast<const SurfaceTexture*>(own(call.texture));
+            if (call.texture && !t) continue;
+            impl.eachQuad(
+                frame, call, t, [&](const Quad& q) { impl.drawQuad(t, q, call.blend, clip); },
+                [&](const Vertex* v, int count) { impl.drawTriangles(t, v, count, call.blend); });
+        }
+    }
+    SDL_SetClipRect(impl.target, nullptr);
+    SDL_RenderSetClipRect(impl.rasteriser, nullptr);
+    show(damage);
+}
+
+bool screenshot(const std::string& path, Size window) {
+    const int w = static_cast<int>(std::lround(window.width));
+    const int h = static_cast<int>(std::lround(window.height));
+    if (w <= 0 || h <= 0) {
+        warn("screenshot %s: the window is empty", path.c_str());
+        return false;
+    }
+    // XRGB keeps the target opaque; blending onto an RGBA target would leave alpha below 255.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!surface) {
+        warn("screenshot %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    {
+        SurfaceRenderer renderer(surface);
+        Director& director = Director::get();
+        // The screenshot must not count as the frame the idle loop still owes the window.
+        const bool owed = director.needsRedraw();
+        director.draw(renderer);
+        if (owed) director.markDirty();
+    }
+
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch);
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            out[4 * x + 0] = static_cast<std::uint8_t>(p >> 16);
+            out[4 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+            out[4 * x + 2] = static_cast<std::uint8_t>(p);
+            out[4 * x + 3] = 255;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return savePng(path, image);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// Painting only what changed: which rectangles a frame repaints, and that an animated scene
+// painted frame after frame over its last picture is, pixel for pixel, what a full redraw of each
+// frame gives, at a small part of its cost.
+#include <SDL.h>
+
+#include "engine/core/actions.h"
+#include "engine/gfx/damage.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/sprite.h"
+#include "gfx_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::CallKey;
+using engine::PixelRect;
+
+TEST(Damage, OnlyCallsWithoutAPartnerInTheOtherFrameArePaintedAgain) {
+    const PixelRect window{0, 0, 400, 300};
+    const CallKey sky{1, {0, 0, 400, 300}}, tree{2, {10, 10, 30, 40}}, eyes{3, {200, 100, 20, 10}},
+        shut{4, {200, 100, 20, 10}}, ball{5, {300, 200, 10, 10}}, ballMoved{6, {304, 200, 10, 10}},
+        star{7, {50, 250, 8, 8}};
+    struct Case {
+        const char* what;
+        std::vector<CallKey> before, after;
+        std::vector<PixelRect> painted;
+    };
+    for (const Case& c : {
+             Case{"nothing changed", {sky, tree, eyes}, {sky, tree, eyes}, {}},
+             Case{"eyes shut", {sky, tree, eyes, ball}, {sky, tree, shut, ball}, {{200, 100, 20, 10}}},
+             Case{"a ball moved", {sky, ball}, {sky, ballMoved}, {{300, 200, 14, 10}}},
+             Case{"a star came and the eyes shut",
+                  {sky, tree, eyes},
+                  {sky, star, tree, shut},
+                  {{200, 100, 20, 10}, {50, 250, 8, 8}}},
+             Case{"the tree went", {sky, tree, eyes}, {sky, eyes}, {{10, 10, 30, 40}}},
+             Case{"two calls swapped", {sky, tree, star}, {sky, star, tree}, {{10, 10, 30, 40}}},
+             Case{"the sky changed", {sky, tree}, {CallKey{9, {0, 0, 400, 300}}, tree}, {window}},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::damage(c.before, c.after, window), c.painted);
+    }
+}
+
+// A picture with a colour per texel, so a misplaced texel shows.
+engine::Image pattern(int w, int h) {
+    engine::Image image{w, h, {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.rgba.insert(image.rgba.end(),
+                              {std::uint8_t(x * 7), std::uint8_t(y * 5), std::uint8_t((x ^ y) * 3),
+                               std::uint8_t(x % 9 == 0 ? 0 : 255)});
+    return image;
+}
+
+class PartialPaintTest : public AssetTest {};
+
+TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfItsCost) {
+    constexpr int kW = 320, kH = 200, kFrames = 150;
+    writePng("images/sky.png", pattern(300, 180));
+    writePng("images/ball.png", pattern(24, 24));
+    writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
+    write("particles/burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+  <key>texture</key><string>dot.png</string><key>maxParticles</key><integer>20</integer>
+  <key>duration</key><real>0.2</real><key>emissionRate</key><real>200</real>
+  <key>life</key><real>0.5</real><key>speed</key><real>40</real><key>angleVar</key><real>180</real>
+  <key>startSize</key><real>6</real><key>endSize</key><real>2</real>
+  <key>startColor</key><array><real>1</real><real>0.8</real><real>0.2</real><real>1</real></array>
+  <key>endColor</key><array><real>1</real><real>1</real><real>1</real><real>0</real></array>
+  <key>additive</key><true/></dict></plist>)");
+    auto& director = engine::Director::get();
+    director.setWindowSize({kW, kH});
+    auto scene = engine::Scene::create();
+    // A background a little larger than the window, scaled, as every screen has one.
+    auto* sky = scene->add(engine::Sprite::createWithFile("sky.png"));
+    sky->setPosition(kW / 2.0f, kH / 2.0f);
+    sky->setScale(1.13f);
+    auto* pulse = scene->add(engine::Sprite::createWithFile("ball.png"));
+    pulse->setPosition(80, 60);
+    pulse->runAction(
+        engine::repeatForever(engine::sequence(engine::scaleTo(0.4f, 1.3f), engine::scaleTo(0.4f, 1))));
+    auto* slide = scene->add(engine::Sprite::createWithFile("ball.png"));
+    slide->setPosition(30, 150);
+    slide->runAction(engine::moveBy(2.5f, {250.3f, -20.7f}));
+    auto* eye = scene->add(engine::Sprite::createWithFile("ball.png"));
+    eye->setPosition(250, 160);
+    eye->runAction(engine::repeatForever(
+        engine::sequence(engine::delay(0.5f), engine::hide(), engine::delay(0.1f), engine::show())));
+    auto* turn = scene->add(engine::Sprite::createWithFile("ball.png"));
+    turn->setPosition(200, 40);
+    turn->setColor({255, 120, 120});
+    turn->runAction(engine::rotateTo(2.0f, 200));
+    auto* fade = scene->add(engine::Sprite::createWithFile("ball.png"));
+    fade->setPosition(140, 120);
+    fade->runAction(engine::fadeTo(1.5f, 40));
+    scene->add(engine::Sprite::createWithFile("ball.png"))->setPosition(310, 5);  // partly outside
+    director.runWithScene(std::move(scene));
+
+    Canvas kept(kW, kH);
+    std::uint64_t fullPixels = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (frame == 20) {
+            auto burst = engine::ParticleSystem::create("burst.plist");
+            burst->setPosition(160, 100);
+            burst->setAutoRemoveOnFinish(true);
+            director.runningScene()->addChild(std::move(burst), 1);
+        }
+        director.step();
+        director.draw(kept.renderer());
+        Canvas whole(kW, kH);
+        director.draw(whole.renderer());
+        fullPixels += whole.renderer().pixelsDrawn();
+        ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
+    }
+    EXPECT_LT(kept.renderer().pixelsDrawn() * 3, fullPixels);
+}
+
+}  // namespace
+}  // namespace enginetest
