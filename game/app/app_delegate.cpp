@@ -51,6 +51,7 @@ bool applicationDidFinishLaunching() {
         store.setBool(keys::setup, true);
         for (int n = 1; n <= 18; ++n) store.setBool(keys::options(n), kFirstStartActivities[n - 1]);
         store.setBool(keys::optionsSound, true);
+        store.setBool(keys::nudge, true);
     }
     // The stamp board needs three finished questions after every launch.
     store.setInt(keys::nbRightQuestionsInRow, 0);

@@ -15,6 +15,8 @@ inline constexpr const char* nbRightQuestionsInRow = "nbRightQuestionsInRow";
 inline constexpr const char* lastQuestionNumber = "lastQuestionNumber";
 inline constexpr const char* didPlaySecondSong = "didPlaySecondSong";
 inline constexpr const char* reviewDone = "reviewDone";
+// A question left alone is asked again (on from the first start).
+inline constexpr const char* nudge = "nudge";
 // "options_1" ... "options_18": activity n takes part in the rotation.
 inline std::string options(int n) { return "options_" + std::to_string(n); }
 }  // namespace keys

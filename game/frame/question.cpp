@@ -15,7 +15,9 @@
 #include "game/activities/game2.h"
 #include "game/activities/game7.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
+#include "game/frame/nudge.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -82,7 +84,11 @@ GameLayer* Question::screen() const { return dynamic_cast<GameLayer*>(parent());
 
 void Question::onEnter() {
     Layer::onEnter();
-    if (auto activity = createActivity(number_)) addChild(std::move(activity), 0);
+    auto activity = createActivity(number_);
+    if (!activity) return;
+    auto* asked = dynamic_cast<Activity*>(activity.get());
+    addChild(std::move(activity), 0);
+    if (asked && director().store().getBool(keys::nudge)) addChild(Nudge::create(*asked));
 }
 
 void Question::particle(const Node* item) {

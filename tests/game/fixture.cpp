@@ -189,6 +189,8 @@ void GameTest::SetUp() {
     store().setBool(keys::optionsSound, true);
     store().setInt(keys::nbRightQuestionsInRow, 0);
     store().setBool(keys::didPlaySecondSong, false);
+    // Scenarios time long waits in a question; the nudge's own scenarios switch it on.
+    store().setBool(keys::nudge, false);
     Textures::get().addAtlas("Graphics.plist");
     Textures::get().addAtlas("stamps.plist");
     Stamps::placedStamps().clear();

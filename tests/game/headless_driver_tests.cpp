@@ -71,6 +71,7 @@ TEST(HeadlessDriver, FirstLaunchWritesTheDefaultsInOrderThenFlushes) {
                            R"(","value":)" + (on[n - 1] ? "true" : "false") + "}");
     }
     expected.push_back(R"({"t":0.000,"ev":"store","key":"options_sound","value":true})");
+    expected.push_back(R"({"t":0.000,"ev":"store","key":"nudge","value":true})");
     expected.push_back(R"({"t":0.000,"ev":"store","key":"nbRightQuestionsInRow","value":0})");
     expected.push_back(R"({"t":0.000,"ev":"flush"})");
     const auto written = storeEvents(run.trace);

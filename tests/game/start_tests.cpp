@@ -65,7 +65,8 @@ TEST_F(StartTest, FirstLaunchWritesTheDefaultsInOrderAndFlushesOnce) {
     launch();
     std::vector<std::string> expected = {keys::english, keys::didPlaySecondSong, keys::setup};
     for (int n = 1; n <= 18; ++n) expected.push_back(keys::options(n));
-    expected.insert(expected.end(), {keys::optionsSound, keys::nbRightQuestionsInRow, "<flush>"});
+    expected.insert(expected.end(),
+                    {keys::optionsSound, keys::nudge, keys::nbRightQuestionsInRow, "<flush>"});
     EXPECT_EQ(writes, expected);
 
     EXPECT_TRUE(store().getBool(keys::setup));
@@ -75,6 +76,7 @@ TEST_F(StartTest, FirstLaunchWritesTheDefaultsInOrderAndFlushesOnce) {
         EXPECT_EQ(store().getBool(keys::options(n)), on) << "activity " << n;
     }
     EXPECT_TRUE(store().getBool(keys::optionsSound));
+    EXPECT_TRUE(store().getBool(keys::nudge));
     EXPECT_TRUE(store().has(keys::nbRightQuestionsInRow));
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 0);
     EXPECT_TRUE(store().has(keys::didPlaySecondSong));
