@@ -35,12 +35,15 @@ std::unique_ptr<ScaleButton> button(const std::string& file, float scale, MenuIt
     return b;
 }
 
-// A translated caption on a button, in the button's own coordinates.
-void addCaption(Node& button, const std::string& key, Vec2 at, float size, float greatestWidth) {
+// A translated caption on a button, in the button's own coordinates. A single caption near the
+// bottom is kept from hanging below the button in a script with deep descenders (Arabic, Persian).
+void addCaption(Node& button, const std::string& key, Vec2 at, float size, float greatestWidth,
+                bool keepAboveBottom = false) {
     auto label = Label::create(Utilities::localizedString(key), Utilities::localFont(), size);
     label->setColor({255, 255, 255});
-    label->setPosition(at);
     shrinkToWidth(*label, greatestWidth);
+    if (keepAboveBottom) at.y = std::max(at.y, label->contentSize().height * label->scale() / 2);
+    label->setPosition(at);
     button.add(std::move(label));
 }
 
@@ -116,7 +119,8 @@ void MainMenu::init() {
     logo->runAction(moveBy(1, {0, (logoSize.height + 30) * s}));
 
     auto play = button(english ? "btn_play.png" : "l_bt_Play.png", s, [this](MenuItem* b) { menuPlay(b); });
-    if (!english) addCaption(*play, "games", {play->contentSize().width / 2, 48}, fs, 150);
+    // As large as the word drawn on the English button; a long word shrinks to the button's width.
+    if (!english) addCaption(*play, "games", {play->contentSize().width / 2, 48}, 46, 150);
     play->setPosition(W / 2.5f, H / 2);
     play->startScaleUpDown();
 
@@ -157,8 +161,8 @@ void MainMenu::init() {
         const float pw = parents->contentSize().width;
         addCaption(*parents, "for_parents", {pw / 2 + 30, 58}, fs, 178);
         addCaption(*parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178);
-        addCaption(*rate, "please_rate_us", {rate->contentSize().width / 2, 18}, fs, 224);
-        addCaption(*more, "more_games", {more->contentSize().width / 2, 16}, fs, 224);
+        addCaption(*rate, "please_rate_us", {rate->contentSize().width / 2, 18}, fs, 224, true);
+        addCaption(*more, "more_games", {more->contentSize().width / 2, 16}, fs, 224, true);
     }
 
     auto playMenu = Menu::create();

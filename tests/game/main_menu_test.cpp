@@ -318,7 +318,17 @@ TEST_F(MainMenuTest, CaptionsOnlyInOtherLanguagesSizedForTheScriptAndShrunkToFit
         step();
         const auto labels = findAll(menu(), "Label");
         ASSERT_EQ(labels.size(), 5u);  // play, two on the parents button, rate, more games
-        for (Node* n : labels) EXPECT_EQ(static_cast<Label*>(n)->fontSize(), c.size);
+        // The play caption is as large as the word on the English button, in every script.
+        int large = 0;
+        for (Node* n : labels) {
+            const float size = static_cast<Label*>(n)->fontSize();
+            if (size == 46) {
+                ++large;
+            } else {
+                EXPECT_EQ(size, c.size);
+            }
+        }
+        EXPECT_EQ(large, 1);
     }
     // The Russian rating caption is far too long: it is shrunk to the button's 224 units.
     for (Node* n : findAll(menu(), "Label")) {
@@ -329,4 +339,20 @@ TEST_F(MainMenuTest, CaptionsOnlyInOtherLanguagesSizedForTheScriptAndShrunkToFit
             EXPECT_LT(label->scale(), 1.0f);
         }
     }
+}
+
+TEST_F(MainMenuTest, ArabicCaptionsOfTheRateAndMoreGamesButtonsStayAboveTheirBottomEdge) {
+    setLanguage("ar");
+    director().replaceScene(MainMenu::scene());
+    step();
+    int single = 0;
+    for (Node* n : findAll(menu(), "Label")) {
+        auto* label = static_cast<Label*>(n);
+        if (label->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
+        if (label->fontSize() != 32 || label->position().y > 40) continue;  // the play and parents captions
+        ++single;
+        SCOPED_TRACE(label->string());
+        EXPECT_GE(label->position().y - label->contentSize().height * label->scale() / 2, -1e-3f);
+    }
+    EXPECT_EQ(single, 3);  // rate, more games and the parents' second line
 }
