@@ -209,15 +209,17 @@ void MainMenu::onBackKey() {
     director().end();
 }
 
+// Only one press held on its button for the whole second opens anything: letting go, or sliding
+// off the button, drops the hold's check, so taps, mashing and a finger wandering across the
+// column never add up to a hold. A finger that slid off starts no new hold until it is lifted.
 void MainMenu::startCheckButtons(float) {
     const bool any =
         std::any_of(gates_.begin(), gates_.end(), [](const Gate& g) { return g.button->isSelected(); });
+    if (held_ && !held_->button->isSelected()) {
+        unschedule(held_->check);
+        held_ = nullptr;
+    }
     if (!any) {
-        // A finger that lets go loses its hold: only one press held for the whole second opens
-        // anything, so taps and mashing never add up to a hold.
-        if (holding_) {
-            for (const Gate& gate : gates_) unschedule(gate.check);
-        }
         holding_ = false;
         holdHint_->setVisible(false);
         return;
@@ -226,13 +228,13 @@ void MainMenu::startCheckButtons(float) {
         if (!holding_ && gate.button->isSelected()) {
             scheduleOnce(
                 gate.check, [this, &gate](float) { checkGate(gate); }, 1.0f);
+            held_ = &gate;
             holding_ = true;
             holdHint_->setVisible(true);
         }
     }
 }
 
-// A finger that slid to another gated button holds that one, not this: nothing opens.
 void MainMenu::checkGate(const Gate& gate) {
     if (!gate.button->isSelected()) return;
     if (gate.scene) {

@@ -50,6 +50,7 @@ class MainMenu : public engine::Layer {
     // In the order the hold asks them: parents, rate, more games, video, news, settings and the
     // language flag, which also leads to a parents' scene.
     std::array<Gate, 7> gates_{};
+    const Gate* held_ = nullptr;  // the gate whose check is pending
     engine::Sprite* holdHint_ = nullptr;
     bool holding_ = false;
     bool themeStarted_ = false;

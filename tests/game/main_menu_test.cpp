@@ -190,6 +190,14 @@ TEST_F(MainMenuTest, SlidingToAnotherGatedButtonStartsNoNewHold) {
     release(kMore);
     wait(1.5);
     EXPECT_TRUE(opened_.empty());
+
+    // Off the button and back on within the second: the press was not held on it throughout.
+    press(kParents);
+    wait(0.3);
+    move(kMore);
+    move(kParents);
+    wait(1.5);
+    EXPECT_TRUE(opened_.empty());
 }
 
 // Letting go ends the hold: a press that follows starts its own second.
