@@ -76,6 +76,27 @@ TEST_F(ParticleTest, BurstIsDrawnAdditivelyThenRemovesItself) {
     EXPECT_EQ(random_->pending(), 2u);  // the game's next draws are still 25 and 3
 }
 
+TEST_F(ParticleTest, TheSameRunAgainInOneProcessGivesTheSameParticles) {
+    // A headless run replayed in the same process (the monkey does) must give the same trace.
+    write("particles/star.plist", effect(-1, 40, true));
+    auto particles = [&] {
+        engine::Director::reset();
+        auto* layer = stage();
+        layer->add(engine::ParticleSystem::create("star.plist"));
+        layer->add(engine::ParticleSystem::create("star.plist"));
+        run(0.5f);
+        capture_.draws.clear();
+        engine::Director::get().draw(capture_);
+        std::vector<float> xs;
+        for (const auto& draw : capture_.draws)
+            for (const auto& v : draw.vertices) xs.push_back(v.position.x);
+        return xs;
+    };
+    const std::vector<float> first = particles();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(particles(), first);
+}
+
 TEST_F(ParticleTest, EndlessEffectKeepsEmittingWithinItsMaximum) {
     write("particles/stamp.plist", effect(-1, 12, false));
     auto* layer = stage();
