@@ -4,6 +4,11 @@
 // as the magic stamp), so it gets past the menus into the questions and onto the stamp board. Every
 // trace is checked for what a child or a parent would suffer from: a crash, a lost or impossible
 // setting, a sound or scene the game does not have, a stamp board at the wrong moment.
+//
+// It can play for as long as asked: KOLIRAMA_MONKEY_LAUNCHES (6), KOLIRAMA_MONKEY_EVENTS (the
+// touches, keys and trips to the background of all launches together; without it each launch plays
+// 90 s) and KOLIRAMA_MONKEY_SEED (instead of each case's own) change the amount; scripts/monkey
+// runs a million events that way.
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +18,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -163,8 +170,12 @@ class Script {
   public:
     void line(const std::string& text) {
         if (text == "dump") dumps_.push_back({lines_.size(), frames_});
+        if (text.rfind("wait", 0) != 0 && text.rfind("dump", 0) != 0 && text.rfind("screenshot", 0) != 0)
+            ++events_;
         lines_.push_back(text);
     }
+    // Touches, keys and trips to the background.
+    long events() const { return events_; }
     void waitFrames(int frames) {
         if (frames <= 0) return;
         char buffer[40];
@@ -190,8 +201,7 @@ class Script {
     // The same script up to and including its dump number `n`.
     Script throughDump(std::size_t n) const {
         Script s;
-        s.lines_.assign(lines_.begin(), lines_.begin() + static_cast<long>(dumps_.at(n).line + 1));
-        s.dumps_.assign(dumps_.begin(), dumps_.begin() + static_cast<long>(n + 1));
+        for (std::size_t i = 0; i <= dumps_.at(n).line; ++i) s.line(lines_[i]);
         s.frames_ = dumps_[n].frames;
         return s;
     }
@@ -204,6 +214,7 @@ class Script {
     std::vector<std::string> lines_;
     std::vector<Dump> dumps_;
     int frames_ = 0;
+    long events_ = 0;
 };
 
 // One launch of random play: most gestures aim at what the dumps showed, some go anywhere.
@@ -212,12 +223,13 @@ class Monkey {
     Monkey(Dice& dice, const Targets& targets, const Mapping& mapping)
         : dice_(dice), targets_(targets), mapping_(mapping) {}
 
-    // Plays on from `s` (a fresh launch if empty) until the budget is spent.
+    // Plays on from `s` (a fresh launch if empty) until the budget of frames or events is spent.
     // With a file, the frame at `shotAt` (or soon after) is drawn there by SDL's software renderer.
-    Script play(Script s, int budgetFrames, const std::string& screenshot = "", int shotAt = -1) {
+    Script play(Script s, int budgetFrames, long budgetEvents, const std::string& screenshot = "",
+                int shotAt = -1) {
         // Sometimes the boot scenes run their course, sometimes the child pokes at them.
         if (s.frames() == 0 && dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
-        while (s.frames() < budgetFrames) {
+        while (s.frames() < budgetFrames && s.events() < budgetEvents) {
             gesture(s);
             s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
             if (!screenshot.empty() && shotAt >= 0 && s.frames() >= shotAt) {
@@ -553,11 +565,30 @@ class MonkeyTest : public ::testing::TestWithParam<MonkeyCase> {
     std::string dir_;
 };
 
-constexpr int kLaunches = 6;
-constexpr int kFramesPerLaunch = 90 * 60;
+// How much the monkey plays: today's amount unless the environment asks for more.
+struct Amount {
+    int launches = 6;
+    int framesPerLaunch = 90 * 60;
+    long eventsPerLaunch = std::numeric_limits<long>::max();
+    std::optional<std::uint64_t> seed;
+
+    static Amount fromEnvironment() {
+        Amount a;
+        if (const char* v = std::getenv("KOLIRAMA_MONKEY_LAUNCHES")) a.launches = std::max(1, std::atoi(v));
+        if (const char* v = std::getenv("KOLIRAMA_MONKEY_EVENTS")) {
+            a.eventsPerLaunch = std::max(1L, std::atol(v) / a.launches);
+            a.framesPerLaunch = std::numeric_limits<int>::max();
+        }
+        if (const char* v = std::getenv("KOLIRAMA_MONKEY_SEED")) a.seed = std::strtoull(v, nullptr, 10);
+        return a;
+    }
+};
 
 TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
-    const MonkeyCase& c = GetParam();
+    const Amount amount = Amount::fromEnvironment();
+    MonkeyCase c = GetParam();
+    if (amount.seed) c.seed = *amount.seed;
+    long events = 0;
     std::string pattern = ::testing::TempDir() + "kolirama-monkey-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -573,6 +604,7 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     auto play = [&](const Script& script, int launch, TraceChecker& checker,
                     std::vector<std::string>& dumped) {
         std::ofstream(dir_ + "/script.txt") << script.text();
+        events += script.events();
         std::error_code ec;
         fs::remove_all(store, ec);
         fs::copy(dir_ + "/store-before", store, ec);
@@ -597,20 +629,25 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         EXPECT_TRUE(engine::Store(desktop::storeFile(store)).values() == settings)
             << "the settings file is not what was flushed";
         if (HasFailure()) {
-            FAIL() << "replay: kolirama --headless --window " << c.width << "x" << c.height << " --lang "
-                   << lang << " --seed " << seed << " --store " << dir_ << "/store-before --script " << dir_
-                   << "/script.txt --trace -";
+            FAIL() << "monkey seed " << c.seed << "; replay: kolirama --headless --window " << c.width << "x"
+                   << c.height << " --lang " << lang << " --seed " << seed << " --store " << dir_
+                   << "/store-before --script " << dir_ << "/script.txt --trace -";
         }
     };
 
     fs::create_directories(dir_ + "/store-before");
-    for (int launch = 0; launch < kLaunches; ++launch) {
+    for (int launch = 0; launch < amount.launches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
         ++seen.launches;
         // One launch of each case also draws a frame of whatever is on the screen then.
-        const std::string shot = launch == static_cast<int>(c.seed % kLaunches) ? dir_ + "/shot.png" : "";
-        const int shotAt = Dice(c.seed + 1000).below(kFramesPerLaunch);
-        const Script script = Monkey(dice, targets, mapping).play(Script(), kFramesPerLaunch, shot, shotAt);
+        const std::string shot =
+            launch == static_cast<int>(c.seed % static_cast<std::uint64_t>(amount.launches))
+                ? dir_ + "/shot.png"
+                : "";
+        const int shotAt = Dice(c.seed + 1000).below(std::min(amount.framesPerLaunch, 90 * 60));
+        const Script script =
+            Monkey(dice, targets, mapping)
+                .play(Script(), amount.framesPerLaunch, amount.eventsPerLaunch, shot, shotAt);
         std::vector<std::string> dumped;
         play(script, launch, checker, dumped);
         if (HasFatalFailure()) return;
@@ -624,15 +661,25 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
             std::vector<std::string> ignored;
             play(script, launch, aside, ignored);
             if (HasFatalFailure()) return;
-            EXPECT_TRUE(first == lastTrace) << "the trace of a launch replayed differs";
+            if (first != lastTrace) {
+                const std::vector<std::string> a = splitLines(first), b = splitLines(lastTrace);
+                std::size_t at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+                const std::string x = at < a.size() ? a[at] : "", y = at < b.size() ? b[at] : "";
+                std::size_t c = 0;
+                while (c < x.size() && c < y.size() && x[c] == y[c]) ++c;
+                const std::size_t from = c > 200 ? c - 200 : 0;
+                ADD_FAILURE() << "the trace of a launch replayed differs at line " << at + 1 << ", character "
+                              << c + 1 << ":\n…" << x.substr(from, 300) << "\n…" << y.substr(from, 300);
+            }
         }
         // Stuck on a screen whose way on was unknown when the script was written (the first stamp
         // board): the same launch again up to its first dump there, then on with what it taught.
         if (!dumped.empty() && targets.dragOnly(dumped.back())) {
             const auto first = std::find(dumped.begin(), dumped.end(), dumped.back()) - dumped.begin();
-            const Script again =
-                Monkey(dice, targets, mapping)
-                    .play(script.throughDump(static_cast<std::size_t>(first)), kFramesPerLaunch);
+            const Script again = Monkey(dice, targets, mapping)
+                                     .play(script.throughDump(static_cast<std::size_t>(first)),
+                                           amount.framesPerLaunch, amount.eventsPerLaunch);
             std::vector<std::string> ignored;
             play(again, launch, checker, ignored);
             if (HasFatalFailure()) return;
@@ -652,9 +699,9 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     EXPECT_GT(seen.effects["stamp-fx.mp3"], 0) << "a stamp printed";
     std::ostringstream summary;
     for (const auto& [name, n] : seen.scenes) summary << name << " " << n << ", ";
-    std::cout << "monkey: " << seen.seconds << " s over " << seen.launches
-              << " launches; scenes: " << summary.str() << "questions finished " << seen.finished
-              << ", stamps " << seen.effects["stamp-fx.mp3"] << "\n";
+    std::cout << "monkey: seed " << c.seed << ", " << events << " events, " << seen.seconds << " s over "
+              << seen.launches << " launches; scenes: " << summary.str() << "questions finished "
+              << seen.finished << ", stamps " << seen.effects["stamp-fx.mp3"] << "\n";
 }
 
 // Windows of a phone, a wide phone, a tablet and an old small screen; languages with plain,
