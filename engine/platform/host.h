@@ -16,6 +16,8 @@ public:
     virtual void openURL(const std::string& link) = 0;
     // Shows the host's warning that at least one activity must stay on.
     virtual void warnSettings() = 0;
+    // Today as days since 1 January 1970 in the device's local time; 0 when the host cannot say.
+    virtual int today() { return 0; }
 };
 
 // Offers nothing: no language, no links, no warning (a host method that is missing).

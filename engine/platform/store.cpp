@@ -221,6 +221,8 @@ void Store::setBool(const std::string& key, bool value) { write(key, value); }
 void Store::setInt(const std::string& key, int value) { write(key, value); }
 void Store::setString(const std::string& key, const std::string& value) { write(key, value); }
 
+void Store::erase(const std::string& key) { values_.erase(key); }
+
 void Store::write(const std::string& key, Value value) {
     values_[key] = value;
     if (onWrite_) onWrite_(key, value);

@@ -36,6 +36,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
+    // Forgets a key: it reads as never written again (the observer is not told).
+    void erase(const std::string& key);
     // Writes to disk (no-op for an in-memory store); false and a log line on failure. False and
     // nothing written while another game owns the folder.
     bool flush();

@@ -10,6 +10,7 @@
 #include "engine/platform/store.h"
 #include "game/app/pre_intro.h"
 #include "game/app/settings_keys.h"
+#include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
 
@@ -43,6 +44,8 @@ bool applicationDidFinishLaunching() {
     Utilities::initUtilities();
     // The printed stamps live for one run of the game: a launch starts with an empty board.
     Stamps::placedStamps().clear();
+    // The progress record is read again beside whatever settings this launch has.
+    ProgressRecord::close();
 
     engine::Store& store = engine::director().store();
     store.setBool(keys::didPlaySecondSong, false);

@@ -17,6 +17,8 @@ inline constexpr const char* didPlaySecondSong = "didPlaySecondSong";
 inline constexpr const char* reviewDone = "reviewDone";
 // A question left alone is asked again (on from the first start).
 inline constexpr const char* nudge = "nudge";
+// A symbol on each crayon and on what it paints, for children who cannot tell the colours apart.
+inline constexpr const char* crayonSymbols = "crayon_symbols";
 // "options_1" ... "options_18": activity n takes part in the rotation.
 inline std::string options(int n) { return "options_" + std::to_string(n); }
 }  // namespace keys

@@ -18,6 +18,7 @@
 #include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
+#include "game/progress/progress_record.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -89,6 +90,20 @@ void Question::onEnter() {
     auto* asked = dynamic_cast<Activity*>(activity.get());
     addChild(std::move(activity), 0);
     if (asked && director().store().getBool(keys::nudge)) addChild(Nudge::create(*asked));
+    ProgressRecord::get().questionStarted(number_);
+    playing_ = true;
+    startedAt_ = director().time();
+}
+
+void Question::onExit() {
+    countPlayTime();
+    Layer::onExit();
+}
+
+void Question::countPlayTime() {
+    if (!playing_) return;
+    playing_ = false;
+    ProgressRecord::get().addPlayTime(toSeconds(director().time() - startedAt_));
 }
 
 void Question::particle(const Node* item) {
@@ -137,6 +152,7 @@ void Question::resetKids(float) {
 
 void Question::wrongAnswerLag(float) {
     if (finished_) return;
+    wrongTapped_ = true;
     // The frown waits so the tapped item's own sound is heard first; a right tap meanwhile that
     // finishes the question calls it off.
     scheduleOnce(
@@ -148,6 +164,7 @@ void Question::wrongAnswerLag(float) {
 }
 
 void Question::wrongAnswer(float) {
+    if (!finished_) wrongTapped_ = true;
     const std::string name = Utilities::append("wrong_", static_cast<int>(random32() % 3 + 1), ".mp3");
     playEffect(english() ? name : Utilities::localizedSound(name));
     setKids("boy4.png", "girl4.png");
@@ -156,6 +173,8 @@ void Question::wrongAnswer(float) {
 }
 
 void Question::finalAnswer(float) {
+    if (!finished_) ProgressRecord::get().questionFinished(number_, !wrongTapped_);
+    countPlayTime();
     finished_ = true;
     playEffect("magic.mp3");
     scheduleOnce(

@@ -24,6 +24,7 @@ class Question : public engine::Layer {
     static constexpr int kActivities = 18;
 
     void onEnter() override;
+    void onExit() override;
 
     // What activities call on their parent. dt is ignored; activities pass 1.
     void particle(const engine::Node* item);
@@ -45,8 +46,13 @@ class Question : public engine::Layer {
     void finalAnswerLag(float dt);
     void playScheduledSound(float dt);
     void setKids(const char* boyFrame, const char* girlFrame);
+    // The parents' progress page counts the time spent on a question until it is finished.
+    void countPlayTime();
 
     int number_ = 0;
     bool finished_ = false;
     std::string scheduledSound_;
+    bool wrongTapped_ = false;
+    bool playing_ = false;
+    engine::Micros startedAt_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "game/menus/language.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_rate.h"
+#include "game/menus/progress.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -43,6 +44,8 @@ constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
                                                              {207, 44},
                                                              {285, 44},
                                                              {363, 44}}};
+
+constexpr Vec2 kProgressButton{300, 482};
 
 Vec2 boardPosition(int n) {
     const Vec2 at = kBoard[n - 1];
@@ -156,6 +159,13 @@ void Settings::buildBoard() {
         menu->addItem(std::move(button));
     }
 
+    // The parents' progress page, with the nudge and crayon-symbol switches, in the free corner
+    // under the board's text.
+    auto progress = fileButton("bt_progress.png", [this](MenuItem* b) { openProgress(b); });
+    progress->setScale(0.6f);
+    progress->setPosition(kProgressButton);
+    progressButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(progress)));
+
     for (int n = 1; n <= kActivities; ++n) {
         auto callback = [this, n](MenuItem*) { switchActivity(n); };
         auto button = english() ? frameButton(Utilities::append("act", n, ".png"), callback)
@@ -225,6 +235,11 @@ void Settings::changeSound(MenuItem*) {
     audio().setMusicVolume(on ? 1 : 0);
     showMusicState(on);
     if (on && !audio().isMusicPlaying()) audio().playMusic("kolirama.mp3", false);
+}
+
+void Settings::openProgress(MenuItem*) {
+    audio().playEffect("button.wav");
+    director().replaceScene(Progress::scene());
 }
 
 void Settings::languageChange(MenuItem*) {

@@ -31,6 +31,7 @@ class Settings : public engine::Layer {
     void site(engine::MenuItem* sender);
     void facebook(engine::MenuItem* sender);
     void back(engine::MenuItem* sender);
+    void openProgress(engine::MenuItem* sender);
     void updateLocalisation(float dt);
 
     ScaleButton* icon(int n) const { return icons_[n - 1]; }
@@ -38,6 +39,7 @@ class Settings : public engine::Layer {
     engine::Label* stateLabel(int n) const { return labels_[n - 1]; }
     ScaleButton* musicButton() const { return musicButton_; }
     ScaleButton* flagButton() const { return flagButton_; }
+    ScaleButton* progressButton() const { return progressButton_; }
 
   private:
     void init();
@@ -47,6 +49,7 @@ class Settings : public engine::Layer {
     engine::Node* inner_ = nullptr;
     ScaleButton* flagButton_ = nullptr;
     ScaleButton* musicButton_ = nullptr;
+    ScaleButton* progressButton_ = nullptr;
     std::array<ScaleButton*, kActivities> icons_{};
     std::array<engine::Sprite*, kActivities> covers_{};
     std::array<engine::Label*, kActivities> labels_{};

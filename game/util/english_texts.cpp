@@ -56,6 +56,16 @@ const std::map<std::string, std::string>& englishTexts() {
         {"please_leave_review", "Please leave a review!"},
         {"yes", "Yes"},
         {"maybe", "Maybe later"},
+        {"progress", "Progress"},
+        {"progress_today", "today"},
+        {"progress_yesterday", "yesterday"},
+        {"progress_days_ago", "XXXX days ago"},
+        {"progress_time_today", "Today: XXXX min"},
+        {"progress_time_week", "Last seven days: XXXX min"},
+        {"progress_hold_clear", "Hold to clear"},
+        {"progress_nudge", "Ask again"},
+        {"progress_symbols", "Crayon symbols"},
+        {"progress_none", "Nothing played yet"},
     };
     return texts;
 }

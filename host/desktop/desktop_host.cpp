@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/director.h"
@@ -124,6 +125,13 @@ void DesktopHost::reapChildren() {
         int status = 0;
         return waitpid(pid, &status, WNOHANG) != 0;  // finished, or no longer ours
     });
+}
+
+int DesktopHost::today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return static_cast<int>(now / 86400);
+    return static_cast<int>((now + local.tm_gmtoff) / 86400);
 }
 
 void DesktopHost::warnSettings() {

@@ -30,6 +30,8 @@ class DesktopHost : public engine::Host {
     void openURL(const std::string& link) override;
     // About two seconds of "keep one activity on" over the running scene.
     void warnSettings() override;
+    // From the system clock and time zone: the one place the game's days come from on the desktop.
+    int today() override;
 
     // Collects link openers that have finished; the window loop calls it now and then.
     void reapChildren();

@@ -69,8 +69,14 @@ class RecordingHost : public engine::Host {
         trace_.event("url", engine::Fields().add("link", link));
     }
     void warnSettings() override { trace_.event("warn"); }
+    // A fixed first day (Monday 5 January 2026) that turns with the virtual clock, so a run's
+    // days, like its trace, are the same every time.
+    int today() override {
+        return kFirstDay + static_cast<int>(engine::director().time() / engine::seconds(86400));
+    }
 
   private:
+    static constexpr int kFirstDay = 20458;
     std::string language_;
     Trace& trace_;
 };

@@ -26,7 +26,8 @@ const fs::path kAssets = KOLIRAMA_ASSETS_DIR;
 const fs::path kSource = KOLIRAMA_SOURCE_DIR;
 const std::vector<std::string> kLanguages = {"en", "jp", "fr", "ge", "tc", "sc",
                                              "ko", "sp", "ru", "fa", "bp", "ar"};
-const std::vector<std::string> kFilledIn = {"paint_letter_x", "paint_number_x", "paint_x"};
+const std::vector<std::string> kFilledIn = {"paint_letter_x",    "paint_number_x",      "paint_x",
+                                            "progress_days_ago", "progress_time_today", "progress_time_week"};
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -54,7 +55,7 @@ TEST(TextTable, EveryKeyHasAllTwelveLanguagesAndPlaceholdersWhereFilledIn) {
     const Json table = parse(readFile(kAssets / "kolirama.j"));
     ASSERT_TRUE(cJSON_IsObject(table.get())) << "kolirama.j does not parse";
     const auto keys = textKeys();
-    ASSERT_EQ(keys.size(), 52u);
+    ASSERT_EQ(keys.size(), 62u);
     for (const auto& key : keys) {
         const cJSON* entry = cJSON_GetObjectItemCaseSensitive(table.get(), key.c_str());
         ASSERT_TRUE(cJSON_IsObject(entry)) << key;

@@ -16,6 +16,7 @@
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "game/app/settings_keys.h"
+#include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
 
@@ -145,14 +146,17 @@ const std::string& fakeAssets() {
 
 class RecordingHost : public Host {
   public:
-    RecordingHost(std::vector<std::string>& opened, int& warnings) : opened_(opened), warnings_(warnings) {}
+    RecordingHost(std::vector<std::string>& opened, int& warnings, int& day)
+        : opened_(opened), warnings_(warnings), day_(day) {}
     std::optional<std::string> language() override { return "en"; }
     void openURL(const std::string& link) override { opened_.push_back(link); }
     void warnSettings() override { ++warnings_; }
+    int today() override { return day_; }
 
   private:
     std::vector<std::string>& opened_;
     int& warnings_;
+    int& day_;
 };
 
 }  // namespace
@@ -180,7 +184,7 @@ void GameTest::SetUp() {
     auto random = std::make_unique<ScriptedRandom>(7);
     random_ = random.get();
     d.setRandom(std::move(random));
-    d.setHost(std::make_unique<RecordingHost>(opened_, warnings_));
+    d.setHost(std::make_unique<RecordingHost>(opened_, warnings_, today_));
     Utilities::initUtilities();  // the host says "en"; loads the little text table
     // What the application start writes before the first scene.
     const bool firstStart[18] = {true, false, false, true, false, false, true,  false, true,
@@ -194,12 +198,14 @@ void GameTest::SetUp() {
     Textures::get().addAtlas("Graphics.plist");
     Textures::get().addAtlas("stamps.plist");
     Stamps::placedStamps().clear();
+    ProgressRecord::close();
 }
 
 void GameTest::TearDown() {
     Director::reset();
     Textures::reset();
     Stamps::placedStamps().clear();
+    ProgressRecord::close();
     setLogSinks({});
 }
 

@@ -73,6 +73,8 @@ class GameTest : public ::testing::Test {
     std::vector<std::string> opened_;
     // Times the game asked the host for its settings warning.
     int warnings_ = 0;
+    // The day the host says it is (days since 1 January 1970): Monday 5 January 2026.
+    int today_ = 20458;
     std::vector<Heard> log_;
     engine::ScriptedRandom* random_ = nullptr;
     engine::NullRenderer renderer_;

@@ -531,10 +531,17 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// The settings file a launch left behind: readable, never set aside, every value possible.
+// The settings file a launch left behind: readable, never set aside, every value possible. Beside
+// it only the progress record's folder, holding only the record.
 void checkStoreFolder(const std::string& dir) {
-    for (const auto& entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename() == "progress") {
+            for (const auto& kept : fs::directory_iterator(entry.path()))
+                EXPECT_EQ(kept.path().filename(), "progress.json") << "left behind";
+            continue;
+        }
         EXPECT_EQ(entry.path().filename(), fs::path(desktop::storeFile(dir)).filename()) << "left behind";
+    }
     engine::setLogSinks({[](const std::string&) {}, [](const std::string& line) { ADD_FAILURE() << line; }});
     engine::Store saved(desktop::storeFile(dir));
     EXPECT_TRUE(saved.getBool(keys::setup));

@@ -1,0 +1,243 @@
+// Progress: everything lives in the inner layer; the record's part (tiles and week) sits in its
+// own node, built again when the record is cleared. Bars and stars are white pictures tinted
+// here, so one picture serves every colour.
+#include "game/menus/progress.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/input/menu.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/activity.h"
+#include "game/menus/back_button.h"
+#include "game/menus/settings.h"
+#include "game/progress/progress_record.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr Color3 kWhite{255, 255, 255};
+constexpr Color3 kGold{255, 200, 0};
+constexpr Color3 kDim{120, 120, 135};
+constexpr Color3 kGreen{98, 214, 0};
+constexpr Color3 kBlue{0, 124, 255};
+constexpr float kBarWidth = 140;  // design units of the longest bar; the picture is 100 wide
+constexpr float kWeekHeight = 80;
+
+Store& store() { return director().store(); }
+
+std::string text(const std::string& key) { return Utilities::localizedString(key); }
+
+std::string withNumber(const std::string& key, int n) {
+    return Utilities::replaceStringWithStringFromString("XXXX", std::to_string(n), text(key));
+}
+
+Label* addLabel(Node& parent, const std::string& s, float size, Vec2 at, Vec2 anchor = {0.5f, 0.5f}) {
+    auto label = Label::create(s, Utilities::localFont(), size);
+    label->setColor(kWhite);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    return parent.add(std::move(label), 1);
+}
+
+Sprite* addBar(Node& parent, Vec2 at, Vec2 anchor, float width, float height, Color3 colour) {
+    auto bar = Sprite::createWithFile("progress_bar.png");
+    const Size size = bar->contentSize();
+    bar->setAnchorPoint(anchor);
+    bar->setPosition(at);
+    if (size.width > 0 && size.height > 0) {
+        bar->setScaleX(width / size.width);
+        bar->setScaleY(height / size.height);
+    }
+    bar->setColor(colour);
+    return parent.add(std::move(bar), 0);
+}
+
+// How long ago a day was, as a parent reads it.
+std::string dayText(int daysAgo) {
+    if (daysAgo <= 0) return text("progress_today");
+    if (daysAgo == 1) return text("progress_yesterday");
+    return withNumber("progress_days_ago", daysAgo);
+}
+
+int minutes(int seconds) { return (seconds + 30) / 60; }
+
+}  // namespace
+
+std::unique_ptr<Scene> Progress::scene() {
+    auto scene = Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::unique_ptr<Progress> Progress::create() {
+    auto layer = std::make_unique<Progress>();
+    layer->init();
+    return layer;
+}
+
+void Progress::init() {
+    setBackKeyEnabled(true);
+    auto inner = Layer::create();
+    Utilities::placeInnerLayer(*inner);
+    inner_ = add(std::move(inner), 0);
+
+    auto* background = inner_->add(Sprite::createWithFile("bg.png"), -1);
+    background->setScale(1.15f);
+    background->setPosition(512, 320);
+    auto* bar = inner_->add(Sprite::createWithFile("pinkbar.png"), 0);
+    bar->setScaleX(2);
+    bar->setPosition(512, 640 - bar->contentSize().height / 2);
+    shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}), 700);
+
+    addBackButton(*inner_, [this](MenuItem* b) { back(b); });
+    addSwitches(*inner_);
+    board_ = inner_->add(std::make_unique<Node>(), 1);
+    showRecord();
+}
+
+void Progress::onEnter() {
+    Layer::onEnter();
+    schedule("checkHold", [this](float dt) { checkHold(dt); });
+}
+
+void Progress::showRecord() {
+    board_->removeAllChildren();
+    const ProgressRecord& record = ProgressRecord::get();
+    std::vector<int> played;
+    int mostFinished = 1;
+    for (int n = 1; n <= Settings::kActivities; ++n) {
+        const ProgressRecord::Activity a = record.activity(n);
+        if (a.lastDay < 0) continue;
+        played.push_back(n);
+        mostFinished = std::max(mostFinished, a.finished);
+    }
+    if (played.empty()) addLabel(*board_, text("progress_none"), 32, {512, 360});
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        const int column = static_cast<int>(i) % kColumns;
+        const int row = static_cast<int>(i) / kColumns;
+        addTile(*board_, played[i], {112 + 160.0f * column, 490 - 135.0f * row}, mostFinished);
+    }
+    addWeek(*board_);
+}
+
+// The icon, the finished questions as a number and a bar, three stars for the share right at the
+// first tap, and the day it was last played.
+void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
+    const ProgressRecord::Activity a = ProgressRecord::get().activity(activity);
+    auto* icon = board.add(Sprite::createWithFrame(Utilities::append("act", activity, ".png")), 0);
+    icon->setScale(0.42f);
+    icon->setPosition(at.x - 38, at.y + 16);
+
+    const int stars = a.finished > 0 ? (3 * a.rightAtFirstTap + a.finished / 2) / a.finished : 0;
+    for (int s = 0; s < 3; ++s) {
+        auto* star = board.add(Sprite::createWithFile("sym_4.png"), 0);
+        star->setScale(0.42f);
+        star->setPosition(at.x + 14 + 24.0f * s, at.y + 38);
+        star->setColor(s < stars ? kGold : kDim);
+    }
+    addLabel(board, std::to_string(a.finished), 26, {at.x + 38, at.y + 4});
+    addBar(board, {at.x - 70, at.y - 30}, {0, 0.5f}, kBarWidth, 16, kDim);
+    const float filled = kBarWidth * static_cast<float>(a.finished) / static_cast<float>(mostFinished);
+    if (a.finished > 0) addBar(board, {at.x - 70, at.y - 30}, {0, 0.5f}, std::max(filled, 16.0f), 16, kGreen);
+    shrinkToWidth(*addLabel(board, dayText(ProgressRecord::today() - a.lastDay), 18, {at.x, at.y - 54}), 150);
+}
+
+// One bar a day, today on the right in green, and the minutes today and over the week.
+void Progress::addWeek(Node& board) {
+    const ProgressRecord& record = ProgressRecord::get();
+    int most = 60;
+    for (int d = 0; d < ProgressRecord::kWeek; ++d) most = std::max(most, record.secondsPlayed(d));
+    for (int d = 0; d < ProgressRecord::kWeek; ++d) {
+        const float x = 70 + 46.0f * static_cast<float>(ProgressRecord::kWeek - 1 - d);
+        addBar(board, {x, 40}, {0.5f, 0}, 34, kWeekHeight, kDim);
+        const int seconds = record.secondsPlayed(d);
+        if (seconds > 0) {
+            const float h =
+                std::max(12.0f, kWeekHeight * static_cast<float>(seconds) / static_cast<float>(most));
+            addBar(board, {x, 40}, {0.5f, 0}, 34, h, d == 0 ? kGreen : kBlue);
+        }
+    }
+    shrinkToWidth(*addLabel(board, withNumber("progress_time_today", minutes(record.secondsPlayed(0))), 26,
+                            {400, 102}, {0, 0.5f}),
+                  260);
+    shrinkToWidth(*addLabel(board, withNumber("progress_time_week", minutes(record.secondsThisWeek())), 26,
+                            {400, 62}, {0, 0.5f}),
+                  260);
+}
+
+// The two switches and the clear button, bottom right; a switch that is off wears the board's
+// off cover, as the activities do in the settings.
+void Progress::addSwitches(Node& inner) {
+    auto menu = Menu::create();
+    const struct {
+        const char* picture;
+        const char* key;
+        const char* caption;
+        float x;
+        ScaleButton** button;
+        Sprite** cover;
+    } switches[] = {
+        {"bt_nudge.png", keys::nudge, "progress_nudge", 720, &nudgeButton_, &nudgeCover_},
+        {"bt_symbols.png", keys::crayonSymbols, "progress_symbols", 830, &symbolsButton_, &symbolsCover_}};
+    for (const auto& s : switches) {
+        auto cover = Sprite::createWithFrame("act_off.png");
+        cover->setScale(0.5f);
+        cover->setPosition(s.x, 95);
+        Sprite* shown = *s.cover = inner.add(std::move(cover), 2);
+        showSwitch(*shown, s.key);
+        auto button =
+            ScaleButton::itemWithSprites(Sprite::createWithFile(s.picture), Sprite::createWithFile(s.picture),
+                                         [this, key = s.key, shown](MenuItem*) { toggle(key, *shown); });
+        button->setScale(0.75f);
+        button->setPosition(s.x, 95);
+        *s.button = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
+        shrinkToWidth(*addLabel(inner, text(s.caption), 18, {s.x, 35}), 105);
+    }
+    auto clear = ScaleButton::itemWithSprites(Sprite::createWithFile("bt_clear.png"),
+                                              Sprite::createWithFile("bt_clear.png"), [](MenuItem*) {});
+    clear->setScale(0.75f);
+    clear->setPosition(945, 95);
+    clearButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(clear)));
+    holdLabel_ = addLabel(inner, text("progress_hold_clear"), 18, {945, 35});
+    shrinkToWidth(*holdLabel_, 120);
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    inner.add(std::move(menu), 1);
+}
+
+void Progress::showSwitch(Sprite& cover, const char* key) {
+    cover.setOpacity(store().getBool(key) ? 0 : 255);
+}
+
+void Progress::toggle(const char* key, Sprite& cover) {
+    director().audio().playEffect("button.wav");
+    store().setBool(key, !store().getBool(key));
+    store().flush();
+    showSwitch(cover, key);
+}
+
+// One press held for the whole two seconds clears the record once; letting go starts again.
+void Progress::checkHold(float dt) {
+    if (!clearButton_->isSelected()) {
+        held_ = 0;
+        return;
+    }
+    if (held_ < 0) return;
+    held_ += dt;
+    if (held_ < kClearHold) return;
+    held_ = -1;
+    director().audio().playEffect("button.wav");
+    ProgressRecord::get().clear();
+    showRecord();
+}
+
+void Progress::back(MenuItem*) {
+    director().audio().playEffect("button.wav");
+    director().replaceScene(Settings::scene());
+}

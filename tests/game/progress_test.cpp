@@ -1,0 +1,147 @@
+// The parents' progress record and page: what a few played questions count, kept across a
+// relaunch in its own file, a broken file set aside, the week's days, and the clear button that
+// needs a two-second hold.
+#include "game/menus/progress.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.h"
+#include "game/activities/game1.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+#include "game/frame/item_choice.h"
+#include "game/menus/settings.h"
+#include "game/progress/progress_record.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgressTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        dir_ = fs::path(::testing::TempDir()) / ("kolirama-progress-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        useSettingsFolder();
+        for (int n = 2; n <= 18; ++n) store().setBool(keys::options(n), false);
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        fs::remove_all(dir_);
+    }
+
+    // Settings on disk, as a real launch has them; the record opens beside them.
+    void useSettingsFolder() {
+        auto settings = std::make_unique<Store>((dir_ / "settings.json").string());
+        for (const auto& [key, value] : store().values()) {
+            if (const bool* b = std::get_if<bool>(&value)) settings->setBool(key, *b);
+            if (const int* i = std::get_if<int>(&value)) settings->setInt(key, *i);
+        }
+        director().setStore(std::move(settings));
+        ProgressRecord::close();
+    }
+
+    // One letter question: a wrong tap first when asked to, then the right one, then the
+    // celebration's wait.
+    void playLetter(bool wrongFirst, double thinking) {
+        draws({0, 0, 0, 2});
+        run(GameLayer::scene());
+        auto* game = dynamic_cast<Game1*>(find(mainLayer(), "Game1"));
+        ASSERT_NE(game, nullptr);
+        wait(thinking);
+        if (wrongFirst) tap(*game->items()[1]);
+        tap(*game->items()[static_cast<std::size_t>(game->correctIndex())]);
+        wait(2);
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ProgressTest, PlayedQuestionsAreCountedAndKeptAcrossARelaunch) {
+    playLetter(false, 4);
+    playLetter(true, 6);
+    playLetter(false, 2);
+
+    ProgressRecord::close();  // a relaunch reads the file again
+    const ProgressRecord::Activity letters = ProgressRecord::get().activity(1);
+    EXPECT_EQ(letters.finished, 3);
+    EXPECT_EQ(letters.rightAtFirstTap, 2);
+    EXPECT_EQ(letters.lastDay, today_);
+    EXPECT_EQ(ProgressRecord::get().activity(7).lastDay, -1);  // never played
+    // The time until each question was finished: about 4, 6 and 2 seconds.
+    EXPECT_NEAR(ProgressRecord::get().secondsPlayed(0), 12, 1);
+    EXPECT_TRUE(fs::exists(dir_ / "progress" / "progress.json"));
+    EXPECT_FALSE(store().has("finished_1"));  // nothing of it in the settings
+}
+
+TEST_F(ProgressTest, ABrokenRecordIsSetAsideAndCountingStartsAgain) {
+    fs::create_directories(dir_ / "progress");
+    std::ofstream(dir_ / "progress" / "progress.json") << "{\"finished_1\": tru";
+    playLetter(false, 1);
+    EXPECT_TRUE(fs::exists(dir_ / "progress" / "progress.json.broken"));
+    ProgressRecord::close();
+    EXPECT_EQ(ProgressRecord::get().activity(1).finished, 1);
+}
+
+TEST_F(ProgressTest, TheWeekKeepsSevenDays) {
+    ProgressRecord& record = ProgressRecord::get();
+    record.addPlayTime(120);
+    today_ += 1;
+    record.addPlayTime(60);
+    EXPECT_EQ(record.secondsPlayed(0), 60);
+    EXPECT_EQ(record.secondsPlayed(1), 120);
+    EXPECT_EQ(record.secondsThisWeek(), 180);
+    today_ += 6;  // the first day is now eight days back
+    record.addPlayTime(30);
+    EXPECT_EQ(record.secondsThisWeek(), 90);
+    EXPECT_EQ(record.secondsPlayed(7), 0);
+}
+
+TEST_F(ProgressTest, TheSettingsOpenThePageAndItsClearButtonNeedsTheHold) {
+    playLetter(false, 1);
+    run(Settings::scene());
+    ASSERT_NE(layer<Settings>()->progressButton(), nullptr);
+    tap(*layer<Settings>()->progressButton());
+    step(2);
+    auto* page = layer<Progress>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(find(page->board(), "Sprite"), nullptr);
+
+    // A tap and a hold shorter than two seconds leave the record; the full hold clears it.
+    const Vec2 clear = windowPoint(*page->clearButton());
+    tap(clear);
+    press(clear);
+    wait(1.5);
+    release(clear);
+    EXPECT_EQ(ProgressRecord::get().activity(1).finished, 1);
+    press(clear);
+    wait(Progress::kClearHold + 0.1);
+    EXPECT_EQ(ProgressRecord::get().activity(1).lastDay, -1);
+    release(clear);
+    ProgressRecord::close();
+    EXPECT_EQ(ProgressRecord::get().activity(1).finished, 0);
+    EXPECT_EQ(ProgressRecord::get().secondsPlayed(0), 0);
+}
+
+TEST_F(ProgressTest, ThePageSwitchesTheNudgeAndTheSymbols) {
+    store().setBool(keys::nudge, true);
+    run(Progress::scene());
+    auto* page = layer<Progress>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->nudgeCover()->opacity(), 0);
+    EXPECT_EQ(page->symbolsCover()->opacity(), 255);
+    tap(*page->nudgeButton());
+    tap(*page->symbolsButton());
+    EXPECT_FALSE(store().getBool(keys::nudge));
+    EXPECT_TRUE(store().getBool(keys::crayonSymbols));
+    EXPECT_EQ(page->nudgeCover()->opacity(), 255);
+    EXPECT_EQ(page->symbolsCover()->opacity(), 0);
+}
