@@ -237,8 +237,9 @@ class Speaker {
         if (job.fillDelay && span.end < job.mustEndBy - kLongestWait && rate > slowest)
             return std::max(slowest, int(rate * span.end / (job.mustEndBy - kLongestWait + 0.1)));
         double voiced = span.end - span.start;
-        if (voiced < kShortestVoice + 0.02 && rate > kSlowestRate)
-            return std::max(kSlowestRate, std::min(rate - 1, int(rate * voiced / (kShortestVoice + 0.04))));
+        // With a margin: the encoded clip, decoded, sounds a little shorter than the one measured here.
+        if (voiced < kShortestVoice + 0.04 && rate > kSlowestRate)
+            return std::max(kSlowestRate, std::min(rate - 1, int(rate * voiced / (kShortestVoice + 0.06))));
         return rate;
     }
 
