@@ -21,8 +21,8 @@ game="$prefix/bin/kolirama"
 
 tour() {  # tour PROGRAM FOLDER: plays the tour in FOLDER (its screenshots land there)
     mkdir -p "$2"
-    (cd "$2" && "$1" --headless --seed 3 --window 960x540 --script "$source/docs/screenshots/tour.txt" \
-        --trace trace.jsonl) || fail "$1 did not play the tour"
+    (cd "$2" && "$1" --headless --seed 3 --window 960x540 --set setup_7=true --set options_sound=true --set options_1=true --set options_7=true \
+        --script "$source/docs/screenshots/tour.txt" --trace trace.jsonl) || fail "$1 did not play the tour"
 }
 tour "$game" "$work/installed"
 tour "$build/host/desktop/kolirama" "$work/built"
