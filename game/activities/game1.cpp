@@ -22,12 +22,6 @@ const std::vector<LanguageDelay> kDelays = {
 
 std::string letterSound(int letter) { return Utilities::append("l", letter, ".mp3"); }
 
-std::string itemSound(int letter) {
-    const std::string& code = Utilities::languageString();
-    const bool localised = code == "fr" || code == "sp" || code == "bp" || code == "ge" || code == "en";
-    return localised ? Utilities::localizedSound(letterSound(letter)) : letterSound(letter);
-}
-
 std::string capital(int letter) { return std::string(1, static_cast<char>('A' + letter - 1)); }
 
 }  // namespace
@@ -42,7 +36,8 @@ PickOneContent Game1::chooseContent() {
     for (int i = 0; i < 4; ++i) {
         const int l = letters_[i];
         content.items.push_back({kSlots[i], Utilities::append("abc", l, ".png"),
-                                 Utilities::append("f-abc", l, ".png"), i == correctIndex_, itemSound(l)});
+                                 Utilities::append("f-abc", l, ".png"), i == correctIndex_,
+                                 letterItemSound(l)});
     }
     content.banner = {"Paint the letter " + capital(asked) + ".", "paint_letter_x", capital(asked)};
     content.voice = {"qgame1.mp3", letterSound(asked), 1.6f, kDelays};

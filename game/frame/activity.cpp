@@ -17,6 +17,13 @@ namespace {
 bool english() { return director().store().getBool(keys::english); }
 }  // namespace
 
+std::string letterItemSound(int letter) {
+    const std::string name = Utilities::append("l", letter, ".mp3");
+    const std::string& code = Utilities::languageString();
+    const bool own = code == "fr" || code == "sp" || code == "bp" || code == "ge" || code == "en";
+    return own ? Utilities::localizedSound(name) : name;
+}
+
 void shrinkToWidth(Label& label, float maxWidth) {
     while (label.contentSize().width * label.scale() > maxWidth && label.scale() > 0.01f) {
         label.setScale(label.scale() - 0.01f);

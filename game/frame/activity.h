@@ -66,5 +66,9 @@ class Activity : public engine::Layer {
     engine::Vec2 screenOffset() const;
 };
 
+// What a letter picture says: its own name where the language names letters its own way
+// ("fr", "sp", "bp", "ge" and "en"), the English name everywhere else.
+std::string letterItemSound(int letter);
+
 // Lowers a label's scale by 0.01 until its width times its scale is at most maxWidth.
 void shrinkToWidth(engine::Label& label, float maxWidth);

@@ -26,6 +26,12 @@ std::unique_ptr<ItemChoice18> ItemChoice18::itemWithSpriteFrameName1(const std::
     return item;
 }
 
+Rect ItemChoice18::hitRect(float margin) const {
+    const float w = contentSize().width * scale();
+    const float h = contentSize().height * scale();
+    return {position().x - w / 2 - margin, position().y - h / 2 - margin, w + 2 * margin, h + 2 * margin};
+}
+
 void ItemChoice18::describe(Fields& fields) const {
     Sprite::describe(fields);
     fields.add("pair", pairNumber).add("done", done).add("sound", soundName);

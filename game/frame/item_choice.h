@@ -34,6 +34,9 @@ class ItemChoice18 : public engine::Sprite {
     std::string typeName() const override { return "ItemChoice18"; }
     void describe(engine::Fields& fields) const override;
 
+    // The picture's scaled bounds around its centre, grown by margin on every side.
+    engine::Rect hitRect(float margin = 0) const;
+
     int pairNumber = 0;
     bool done = false;
     float baseScale = 0;

@@ -12,7 +12,9 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/activities/game1.h"
+#include "game/activities/game18.h"
 #include "game/activities/game2.h"
+#include "game/activities/game3.h"
 #include "game/activities/game7.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
@@ -35,24 +37,24 @@ std::unique_ptr<Layer> make() {
 // Activity number n is row n - 1. An empty row is an activity still to be built; the activity
 // screen leaves it out of the rotation.
 constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
-    &make<Game1>,  // 1 paint the letter
-    &make<Game2>,  // 2 paint the number
-    nullptr,       // 3
-    nullptr,       // 4
-    nullptr,       // 5
-    nullptr,       // 6
-    &make<Game7>,  // 7 paint the shape
-    nullptr,       // 8
-    nullptr,       // 9
-    nullptr,       // 10
-    nullptr,       // 11
-    nullptr,       // 12
-    nullptr,       // 13
-    nullptr,       // 14
-    nullptr,       // 15
-    nullptr,       // 16
-    nullptr,       // 17
-    nullptr,       // 18
+    &make<Game1>,   // 1 paint the letter
+    &make<Game2>,   // 2 paint the number
+    &make<Game3>,   // 3 connect the baby animals
+    nullptr,        // 4
+    nullptr,        // 5
+    nullptr,        // 6
+    &make<Game7>,   // 7 paint the shape
+    nullptr,        // 8
+    nullptr,        // 9
+    nullptr,        // 10
+    nullptr,        // 11
+    nullptr,        // 12
+    nullptr,        // 13
+    nullptr,        // 14
+    nullptr,        // 15
+    nullptr,        // 16
+    nullptr,        // 17
+    &make<Game18>,  // 18 connect the letters
 };
 
 bool english() { return director().store().getBool(keys::english); }
@@ -181,6 +183,8 @@ void Question::finalAnswer(float) {
         "finalAnswerLag", [this](float dt) { finalAnswerLag(dt); }, 1.0f);
     unschedule("resetKids");
     unschedule("rightAnswerLag");
+    // A connection's praise still waiting to start would otherwise come after the celebration.
+    unschedule("rightAnswer");
 }
 
 void Question::finalAnswerLag(float) {

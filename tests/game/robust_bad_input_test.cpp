@@ -19,6 +19,7 @@
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
 #include "game/rewards/stamps.h"
+#include "game/util/english_texts.h"
 #include "headless_run.h"
 #include "host/desktop/options.h"
 
@@ -76,6 +77,19 @@ std::string tap(Point p) {
     return "tap " + std::to_string(p.x) + " " + std::to_string(std::max(p.y, 4.0)) + "\n";
 }
 
+// The connecting pictures stand in three columns, one row above the other: a line from every
+// upper picture to every lower one makes the three connections.
+std::string connectEveryPair() {
+    std::string s;
+    for (const int from : {260, 512, 764}) {
+        for (const int to : {260, 512, 764}) {
+            s += "down " + std::to_string(from) + " 460\nmove " + std::to_string((from + to) / 2) +
+                 " 360\nmove " + std::to_string(to) + " 260\nup " + std::to_string(to) + " 260\nwait 0.1\n";
+        }
+    }
+    return s;
+}
+
 // A child's way from launch through three questions to the stamp board and back: the play
 // button, every answer piece and the third crayon are found once on a healthy game.
 const std::string& walkthrough() {
@@ -98,6 +112,7 @@ const std::string& walkthrough() {
             s += "wait 2.5\n";
             if (q == 0 && !crayon.empty()) s += tap(crayon[0]);
             for (const Point& p : answers) s += tap(p) + "wait 0.2\n";
+            s += connectEveryPair();
             s += "wait 5\n";
         }
         const engine::Vec2 corner = Stamps::kCorner;
@@ -139,6 +154,15 @@ std::string banner(const Played& run) {
             stack.push_back(child);
     }
     return text;
+}
+
+// One of the game's own English texts, up to the word it fills in.
+bool builtInEnglish(const std::string& text) {
+    for (const auto& [key, english] : englishTexts()) {
+        const std::string start = english.substr(0, english.find("XXXX"));
+        if (!start.empty() && text.rfind(start, 0) == 0) return true;
+    }
+    return false;
 }
 
 class BadInputTest : public ::testing::Test {
@@ -295,18 +319,16 @@ TEST_F(BadInputTest, ADamagedTextTableLeavesTheBuiltInEnglishAndTheGamePlays) {
     struct Case {
         const char* name;
         std::string table;
-        const char* bannerStart;  // of the question after the stamp board, in French
+        const char* bannerStart;  // of the question after the stamp board, in French; null: English
     };
     const Case cases[] = {
-        {"missing", "", "Paint the "},
-        {"empty", " ", "Paint the "},
-        {"binary", std::string("\xff\xfe\0\x01{\"games\"", 11), "Paint the "},
-        {"truncated", R"({"paint_letter_x": {"en": "Paint the letter XXXX.", "fr": "Colorie la)",
-         "Paint the "},
-        {"an array", R"([{"paint_letter_x": {"fr": "Colorie"}}])", "Paint the "},
-        {"texts as numbers", R"({"paint_letter_x": {"fr": 12}, "paint_number_x": {"fr": null}})",
-         "Paint the "},
-        {"only the menu in French", R"({"games": {"en": "Play", "fr": "Jouer"}})", "Paint the "},
+        {"missing", "", nullptr},
+        {"empty", " ", nullptr},
+        {"binary", std::string("\xff\xfe\0\x01{\"games\"", 11), nullptr},
+        {"truncated", R"({"paint_letter_x": {"en": "Paint the letter XXXX.", "fr": "Colorie la)", nullptr},
+        {"an array", R"([{"paint_letter_x": {"fr": "Colorie"}}])", nullptr},
+        {"texts as numbers", R"({"paint_letter_x": {"fr": 12}, "paint_number_x": {"fr": null}})", nullptr},
+        {"only the menu in French", R"({"games": {"en": "Play", "fr": "Jouer"}})", nullptr},
         {"printf directives", everyTextAs("%s%n%x%s XXXX %n"), "%s%n%x%s "},
         {"broken UTF-8", everyTextAs("Colorie \xc3\x28 \xed\xa0\x80 XXXX \xf8\x88\x80\x80\x80"), "Colorie "},
     };
@@ -318,7 +340,11 @@ TEST_F(BadInputTest, ADamagedTextTableLeavesTheBuiltInEnglishAndTheGamePlays) {
         const Played run = headless({"--lang", "fr", "--assets", assets}, walkthrough());
         expectCleanEnd(run);
         expectPlayedThrough(run);
-        EXPECT_EQ(banner(run).rfind(c.bannerStart, 0), 0u) << banner(run);
+        if (c.bannerStart) {
+            EXPECT_EQ(banner(run).rfind(c.bannerStart, 0), 0u) << banner(run);
+        } else {
+            EXPECT_TRUE(builtInEnglish(banner(run))) << banner(run);
+        }
         // The voices stay French whatever the texts say.
         EXPECT_TRUE(run.has(R"("ev":"effect","name":"fr_)"));
     }

@@ -107,6 +107,7 @@ struct Mapping {
 // What can be aimed at on one screen.
 struct ScreenTargets {
     std::vector<Point> answers;   // answer pieces
+    std::vector<Point> pieces;    // pictures a line connects to their partner
     std::vector<Point> buttons;   // menu items and scaling buttons
     std::vector<Point> pictures;  // visible sprites drawn from an atlas frame (the magic stamp)
     int dumps = 0;                // how often a dump found this screen: where play spends its time
@@ -137,6 +138,19 @@ struct Targets {
         return name;
     }
 
+    bool anyPieces() const {
+        return std::any_of(screens.begin(), screens.end(),
+                           [](const auto& s) { return !s.second.pieces.empty(); });
+    }
+
+    // The screen had no pictures to connect here and has them in `now`.
+    bool taughtPieces(const Targets& now, const std::string& name) const {
+        const auto was = screens.find(name);
+        const auto is = now.screens.find(name);
+        return (was == screens.end() || was->second.pieces.empty()) && is != now.screens.end() &&
+               !is->second.pieces.empty();
+    }
+
     // A screen with pictures but nothing to tap, where taps alone never lead on.
     bool dragOnly(const std::string& name) const {
         const auto it = screens.find(name);
@@ -150,7 +164,9 @@ struct Targets {
         const std::string type = textOf(node, "type");
         const Point at = mapping.toDesign({numberOf(node, "wx"), numberOf(node, "wy")});
         if (std::isfinite(at.x) && std::isfinite(at.y)) {
-            if (type.rfind("ItemChoice", 0) == 0) {
+            if (type == "ItemChoice18") {
+                add(screen.pieces, at);
+            } else if (type.rfind("ItemChoice", 0) == 0) {
                 add(screen.answers, at);
             } else if (type == "MenuItem" || type == "ScaleButton") {
                 add(screen.buttons, at);
@@ -288,6 +304,22 @@ class Monkey {
         return dice_.chance(70) ? aim() : anywhere();
     }
 
+    // A line from every connecting picture seen in the upper row to every one seen in the lower
+    // row, which finishes a connecting question when one is on the screen.
+    void connectAll(Script& s, const std::vector<Point>& pieces) {
+        for (const Point& from : pieces) {
+            for (const Point& to : pieces) {
+                if (from.y - to.y < 100) continue;
+                s.touch("down", from);
+                s.touch("move", {(from.x + to.x) / 2, (from.y + to.y) / 2});
+                s.waitFrames(1);
+                s.touch("move", to);
+                s.touch("up", to);
+                s.waitFrames(1);
+            }
+        }
+    }
+
     void drag(Script& s) {
         Point p = dragStart();
         const Point end =
@@ -358,7 +390,12 @@ class Monkey {
     void gesture(Script& s) {
         const int roll = dice_.below(100);
         if (roll < 40) {
-            s.tap(aim());
+            const ScreenTargets* on = targets_.anyPieces() ? screen() : nullptr;
+            if (on && !on->pieces.empty() && dice_.chance(25)) {
+                connectAll(s, on->pieces);
+            } else {
+                s.tap(aim());
+            }
         } else if (roll < 48) {
             s.tap(anywhere());
         } else if (roll < 60) {
@@ -646,12 +683,14 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     for (int launch = 0; launch < amount.launches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
         ++seen.launches;
-        // One launch of each case also draws a frame of whatever is on the screen then.
-        const std::string shot =
-            launch == static_cast<int>(c.seed % static_cast<std::uint64_t>(amount.launches))
-                ? dir_ + "/shot.png"
-                : "";
+        // One launch of each case also draws a frame of whatever is on the screen then (the next
+        // launch does when the game was ended before that moment).
+        const bool shotDue =
+            launch >= static_cast<int>(c.seed % static_cast<std::uint64_t>(amount.launches)) &&
+            !fs::exists(dir_ + "/shot.png");
+        const std::string shot = shotDue ? dir_ + "/shot.png" : "";
         const int shotAt = Dice(c.seed + 1000).below(std::min(amount.framesPerLaunch, 90 * 60));
+        const Targets before = targets;
         const Script script =
             Monkey(dice, targets, mapping)
                 .play(Script(), amount.framesPerLaunch, amount.eventsPerLaunch, shot, shotAt);
@@ -681,8 +720,10 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
             }
         }
         // Stuck on a screen whose way on was unknown when the script was written (the first stamp
-        // board): the same launch again up to its first dump there, then on with what it taught.
-        if (!dumped.empty() && targets.dragOnly(dumped.back())) {
+        // board, the first pictures to connect): the same launch again up to its first dump there,
+        // then on with what it taught.
+        if (!dumped.empty() &&
+            (targets.dragOnly(dumped.back()) || before.taughtPieces(targets, dumped.back()))) {
             const auto first = std::find(dumped.begin(), dumped.end(), dumped.back()) - dumped.begin();
             const Script again = Monkey(dice, targets, mapping)
                                      .play(script.throughDump(static_cast<std::size_t>(first)),
