@@ -14,6 +14,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/links.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/connecting.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -77,6 +78,15 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
         for (Node* n : answers) {
             if (static_cast<ItemChoice*>(n)->correct) right.push_back(n);
         }
+        // Pictures to connect: a line being drawn is mostly taken to its partner, as the stamp is
+        // to the board; otherwise any free picture starts one.
+        if (const Node* partner = partnerOfHeldPiece(); partner && dice.below(100) < 90)
+            return windowPoint(*partner);
+        for (Node* n : visible("ItemChoice18")) {
+            if (static_cast<ItemChoice18*>(n)->done) continue;
+            answers.push_back(n);
+            right.push_back(n);
+        }
         std::vector<Node*> buttons = visible("ScaleButton");
         for (Node* n : visible("MenuItem")) buttons.push_back(n);
         const int roll = dice.below(100);
@@ -91,6 +101,23 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
                     std::clamp(p.y + dice.between(-15, 15), 1.0f, 639.0f)};
         }
         return {dice.between(0, 1024), dice.between(0, 640)};
+    }
+
+    // The picture a line is being drawn to, if one is being drawn.
+    const Node* partnerOfHeldPiece() const {
+        auto* screen = layer<GameLayer>();
+        Question* question = screen ? screen->question() : nullptr;
+        for (Node* n : question ? question->children() : std::vector<Node*>{}) {
+            auto* connecting = dynamic_cast<ConnectingActivity*>(n);
+            const ItemChoice18* held = connecting ? connecting->selectedItem() : nullptr;
+            if (!held) continue;
+            for (const auto* row : {&connecting->rowA(), &connecting->rowB()}) {
+                for (const ItemChoice18* piece : *row) {
+                    if (piece != held && !piece->done && piece->pairNumber == held->pairNumber) return piece;
+                }
+            }
+        }
+        return nullptr;
     }
 
     // What must hold after every frame, and with every finger up.
@@ -139,6 +166,15 @@ class FingersTest : public GameTest, public ::testing::WithParamInterface<std::u
         if (Stamps* board = layer<Stamps>()) {
             EXPECT_FALSE(board->isDragging()) << "the stamp stays dragged";
         }
+        for (Node* n : findAll(director().runningScene(), "Game3")) expectNoLineHalfDrawn(n);
+        for (Node* n : findAll(director().runningScene(), "Game18")) expectNoLineHalfDrawn(n);
+    }
+    static void expectNoLineHalfDrawn(Node* n) {
+        auto* connecting = static_cast<ConnectingActivity*>(n);
+        EXPECT_EQ(connecting->selectedItem(), nullptr) << "a line stays held";
+        int shown = 0;
+        for (const Sprite* line : connecting->lines()) shown += line->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, connecting->connectionsMade()) << "a line shows without its connection";
     }
 };
 
@@ -172,9 +208,13 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
                 director().touchBegan(id + 1, f.at);
             } else {
                 // Slides a little, or across to somewhere else (the stamp towards the board).
-                const Vec2 to =
-                    dice.below(3) == 0 ? target(dice) : Vec2{dice.between(100, 900), dice.between(80, 500)};
+                const bool drawing = partnerOfHeldPiece() != nullptr;
+                const Vec2 to = dice.below(3) == 0 || drawing
+                                    ? target(dice)
+                                    : Vec2{dice.between(100, 900), dice.between(80, 500)};
                 f.at = {f.at.x + (to.x - f.at.x) / 3, f.at.y + (to.y - f.at.y) / 3};
+                // A line is drawn in one sweep.
+                if (drawing) f.at = to;
                 director().touchMoved(id + 1, f.at);
                 touched.insert(director().time());
             }
