@@ -680,7 +680,12 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
     };
 
     fs::create_directories(dir_ + "/store-before");
-    for (int launch = 0; launch < amount.launches; ++launch) {
+    // Random play may wander through the menus for a whole case; one that has not printed a stamp
+    // yet plays on, up to as many launches again, so the depth checks below judge the game and not
+    // the luck of one seed.
+    const auto deepEnough = [&seen] { return seen.finished > 2 && seen.effects["stamp-fx.mp3"] > 0; };
+    for (int launch = 0; launch < amount.launches || (!deepEnough() && launch < 2 * amount.launches);
+         ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
         ++seen.launches;
         // One launch of each case also draws a frame of whatever is on the screen then (the next
