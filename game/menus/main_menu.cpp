@@ -1,7 +1,7 @@
 // MainMenu: everything is laid out in window units from the inner layer's scale s and position
-// p, and added to the menu layer itself (the inner layer stays empty). The parent buttons and the
-// language flag only act after a one-second hold, so a child's tap never leaves the game or
-// changes its language.
+// p, and added to the menu layer itself (the inner layer stays empty). The parent buttons only act
+// after a one-second hold, so a child's tap never leaves the game; play and the language flag
+// answer an ordinary tap.
 #include "game/menus/main_menu.h"
 
 #include <algorithm>
@@ -140,7 +140,7 @@ void MainMenu::init() {
     news->setPosition(top.x + 66 * s, top.y - 3 * d);
     auto language = button(
         english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", Utilities::languageNumber(code), ".png"),
-        s, gated);
+        s, [this](MenuItem* b) { menuLanguage(b); });
     language->setPosition(top.x, top.y - 4 * d);
     language->setTag(6);
 
@@ -177,14 +177,13 @@ void MainMenu::init() {
     auto* rateButton = static_cast<ScaleButton*>(column->addItem(std::move(rate)));
     auto* newsButton = static_cast<ScaleButton*>(column->addItem(std::move(news)));
     auto* videoButton = static_cast<ScaleButton*>(column->addItem(std::move(video)));
-    auto* languageButton = static_cast<ScaleButton*>(column->addItem(std::move(language), 0, 6));
+    column->addItem(std::move(language), 0, 6);
     gates_ = {{{parentsButton, links::parentsPageLink, "checkParents"},
                {rateButton, links::storeDetailsLink, "checkRate"},
                {moreButton, links::moreGamesLink, "checkMore"},
                {videoButton, links::videoLink, "checkYoutube"},
                {newsButton, links::newsLink, "checkNews"},
-               {settingsButton, nullptr, "checkSettings", &MainMenu::menuSettings},
-               {languageButton, nullptr, "checkLanguage", &MainMenu::menuLanguage}}};
+               {settingsButton, nullptr, "checkSettings", &MainMenu::menuSettings}}};
     column->setPosition(0, 0);
     add(std::move(column), 1);
 

@@ -47,9 +47,8 @@ class MainMenu : public engine::Layer {
     void checkGate(const Gate& gate);
 
     engine::Node* inner_ = nullptr;
-    // In the order the hold asks them: parents, rate, more games, video, news, settings and the
-    // language flag, which also leads to a parents' scene.
-    std::array<Gate, 7> gates_{};
+    // In the order the hold asks them: parents, rate, more games, video, news and settings.
+    std::array<Gate, 6> gates_{};
     const Gate* held_ = nullptr;  // the gate whose check is pending
     engine::Sprite* holdHint_ = nullptr;
     bool holding_ = false;

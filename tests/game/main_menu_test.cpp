@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GatedButton,
                                            Gated{"more", kMore, links::moreGamesLink, "", "button.wav"},
                                            Gated{"video", kVideo, links::videoLink, "", "button.wav"},
                                            Gated{"news", kNews, links::newsLink, "", "button.wav"},
-                                           Gated{"settings", kSettings, nullptr, "Settings", "click.mp3"},
-                                           Gated{"language", kLanguage, nullptr, "Language", "button.wav"}),
+                                           Gated{"settings", kSettings, nullptr, "Settings", "click.mp3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -246,6 +245,16 @@ TEST_F(MainMenuTest, PlayAnswersAnOrdinaryTap) {
     EXPECT_EQ(effects(), std::vector<std::string>{"click.mp3"});
     step();
     EXPECT_NE(layer<GameLayer>(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheLanguageFlagAnswersAnOrdinaryTap) {
+    open();
+    tap(kLanguage);
+    EXPECT_EQ(effects(), std::vector<std::string>{"button.wav"});
+    EXPECT_TRUE(store().getBool(keys::languageMainMenu));
+    step();
+    ASSERT_NE(mainLayer(), nullptr);
+    EXPECT_EQ(mainLayer()->typeName(), "Language");
 }
 
 TEST_F(MainMenuTest, LinksHaveTheirForms) {
