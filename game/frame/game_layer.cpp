@@ -11,6 +11,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/crayon_symbols.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
 #include "game/menus/main_menu.h"
@@ -100,6 +101,9 @@ void GameLayer::addCrayonsToScene() {
             MenuItem::create(Sprite::createWithFrame(crayonFrame(i)), Sprite::createWithFrame(crayonFrame(i)),
                              [this](MenuItem* c) { btnCrayon(c); });
         crayon->setPosition(xs[i], i == active ? 62 : -8);
+        // On the tip, which shows also while the crayon rests.
+        const Size size = crayon->contentSize();
+        crayonSymbols::add(*crayon, i, {size.width / 2, size.height * 0.74f}, 30);
         menu->addItem(std::move(crayon));
     }
     menu->setPosition(0, 0);

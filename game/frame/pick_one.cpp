@@ -7,6 +7,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -67,7 +68,7 @@ void PickOneActivity::answer(ItemChoice* sender) {
         ++rightTaps_;
         if (Sprite* fill = sender->fill()) {
             fill->setVisible(true);
-            if (GameLayer* game = screen()) fill->setColor(game->getActiveColor());
+            if (GameLayer* game = screen()) crayonSymbols::paint(*fill, *game);
         }
         q->particle(sender);
         if (rightTaps_ >= needed_) lastRightTap();

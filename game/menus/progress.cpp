@@ -21,6 +21,7 @@ using namespace engine;
 namespace {
 
 constexpr int kColumns = 6;
+constexpr Color3 kInk{43, 43, 58};  // the outlines' dark, readable on sky and grass
 constexpr Color3 kWhite{255, 255, 255};
 constexpr Color3 kGold{255, 200, 0};
 constexpr Color3 kDim{120, 120, 135};
@@ -37,9 +38,10 @@ std::string withNumber(const std::string& key, int n) {
     return Utilities::replaceStringWithStringFromString("XXXX", std::to_string(n), text(key));
 }
 
-Label* addLabel(Node& parent, const std::string& s, float size, Vec2 at, Vec2 anchor = {0.5f, 0.5f}) {
+Label* addLabel(Node& parent, const std::string& s, float size, Vec2 at, Vec2 anchor = {0.5f, 0.5f},
+                Color3 colour = kInk) {
     auto label = Label::create(s, Utilities::localFont(), size);
-    label->setColor(kWhite);
+    label->setColor(colour);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     return parent.add(std::move(label), 1);
@@ -93,7 +95,7 @@ void Progress::init() {
     auto* bar = inner_->add(Sprite::createWithFile("pinkbar.png"), 0);
     bar->setScaleX(2);
     bar->setPosition(512, 640 - bar->contentSize().height / 2);
-    shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}), 700);
+    shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
 
     addBackButton(*inner_, [this](MenuItem* b) { back(b); });
     addSwitches(*inner_);
@@ -130,22 +132,26 @@ void Progress::showRecord() {
 // first tap, and the day it was last played.
 void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
     const ProgressRecord::Activity a = ProgressRecord::get().activity(activity);
-    auto* icon = board.add(Sprite::createWithFrame(Utilities::append("act", activity, ".png")), 0);
-    icon->setScale(0.42f);
-    icon->setPosition(at.x - 38, at.y + 16);
+    // The settings' icons: English names on the atlas ones, a blank band on the others.
+    auto* icon = board.add(store().getBool(keys::english)
+                               ? Sprite::createWithFrame(Utilities::append("act", activity, ".png"))
+                               : Sprite::createWithFile(Utilities::append("l_act", activity, ".png")),
+                           0);
+    icon->setScale(0.5f);
+    icon->setPosition(at.x - 36, at.y + 14);
 
     const int stars = a.finished > 0 ? (3 * a.rightAtFirstTap + a.finished / 2) / a.finished : 0;
     for (int s = 0; s < 3; ++s) {
         auto* star = board.add(Sprite::createWithFile("sym_4.png"), 0);
-        star->setScale(0.42f);
-        star->setPosition(at.x + 14 + 24.0f * s, at.y + 38);
+        star->setScale(0.45f);
+        star->setPosition(at.x + 16 + 26.0f * s, at.y + 40);
         star->setColor(s < stars ? kGold : kDim);
     }
-    addLabel(board, std::to_string(a.finished), 26, {at.x + 38, at.y + 4});
-    addBar(board, {at.x - 70, at.y - 30}, {0, 0.5f}, kBarWidth, 16, kDim);
+    addLabel(board, std::to_string(a.finished), 30, {at.x + 42, at.y + 2});
+    addBar(board, {at.x - 70, at.y - 32}, {0, 0.5f}, kBarWidth, 16, kDim);
     const float filled = kBarWidth * static_cast<float>(a.finished) / static_cast<float>(mostFinished);
-    if (a.finished > 0) addBar(board, {at.x - 70, at.y - 30}, {0, 0.5f}, std::max(filled, 16.0f), 16, kGreen);
-    shrinkToWidth(*addLabel(board, dayText(ProgressRecord::today() - a.lastDay), 18, {at.x, at.y - 54}), 150);
+    if (a.finished > 0) addBar(board, {at.x - 70, at.y - 32}, {0, 0.5f}, std::max(filled, 16.0f), 16, kGreen);
+    shrinkToWidth(*addLabel(board, dayText(ProgressRecord::today() - a.lastDay), 18, {at.x, at.y - 56}), 150);
 }
 
 // One bar a day, today on the right in green, and the minutes today and over the week.
@@ -163,6 +169,8 @@ void Progress::addWeek(Node& board) {
             addBar(board, {x, 40}, {0.5f, 0}, 34, h, d == 0 ? kGreen : kBlue);
         }
     }
+    shrinkToWidth(
+        *addLabel(board, text("progress_today"), 16, {70 + 46.0f * (ProgressRecord::kWeek - 1), 26}), 60);
     shrinkToWidth(*addLabel(board, withNumber("progress_time_today", minutes(record.secondsPlayed(0))), 26,
                             {400, 102}, {0, 0.5f}),
                   260);
@@ -183,7 +191,7 @@ void Progress::addSwitches(Node& inner) {
         ScaleButton** button;
         Sprite** cover;
     } switches[] = {
-        {"bt_nudge.png", keys::nudge, "progress_nudge", 720, &nudgeButton_, &nudgeCover_},
+        {"bt_nudge.png", keys::nudge, "progress_nudge", 700, &nudgeButton_, &nudgeCover_},
         {"bt_symbols.png", keys::crayonSymbols, "progress_symbols", 830, &symbolsButton_, &symbolsCover_}};
     for (const auto& s : switches) {
         auto cover = Sprite::createWithFrame("act_off.png");
@@ -197,15 +205,14 @@ void Progress::addSwitches(Node& inner) {
         button->setScale(0.75f);
         button->setPosition(s.x, 95);
         *s.button = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
-        shrinkToWidth(*addLabel(inner, text(s.caption), 18, {s.x, 35}), 105);
+        shrinkToWidth(*addLabel(inner, text(s.caption), 18, {s.x, 35}), 125);
     }
     auto clear = ScaleButton::itemWithSprites(Sprite::createWithFile("bt_clear.png"),
                                               Sprite::createWithFile("bt_clear.png"), [](MenuItem*) {});
     clear->setScale(0.75f);
-    clear->setPosition(945, 95);
+    clear->setPosition(960, 95);
     clearButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(clear)));
-    holdLabel_ = addLabel(inner, text("progress_hold_clear"), 18, {945, 35});
-    shrinkToWidth(*holdLabel_, 120);
+    shrinkToWidth(*addLabel(inner, text("progress_hold_clear"), 18, {960, 35}), 125);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     inner.add(std::move(menu), 1);

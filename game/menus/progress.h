@@ -53,6 +53,5 @@ class Progress : public engine::Layer {
     engine::Sprite* nudgeCover_ = nullptr;
     engine::Sprite* symbolsCover_ = nullptr;
 
-    engine::Label* holdLabel_ = nullptr;
     float held_ = 0;
 };

@@ -1,0 +1,39 @@
+// Crayon symbols: "sym_1.png" ... "sym_4.png" are white with a dark outline, so they read on every
+// crayon colour; a symbol is a child of what it marks and moves, scales and fades with it.
+#include "game/frame/crayon_symbols.h"
+
+#include "engine/core/director.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace crayonSymbols {
+
+namespace {
+// Symbols on painted pictures are this wide on screen.
+constexpr float kOnFill = 44;
+}  // namespace
+
+bool shown() { return director().store().getBool(keys::crayonSymbols); }
+
+void add(Node& on, int crayon, Vec2 at, float size) {
+    if (!shown() || crayon < 0 || crayon > 3) return;
+    auto symbol = Sprite::createWithFile(Utilities::append("sym_", crayon + 1, ".png"));
+    const float width = symbol->contentSize().width;
+    const float scale = on.scale() > 0 ? on.scale() : 1;
+    if (width > 0) symbol->setScale(size / width / scale);
+    symbol->setPosition(at);
+    on.add(std::move(symbol), 1);
+}
+
+void paint(Sprite& fill, const GameLayer& screen) {
+    fill.setVisible(true);
+    fill.setColor(screen.getActiveColor());
+    const Size size = fill.contentSize();
+    add(fill, screen.getActiveColorNumber(), {size.width / 2, size.height / 2}, kOnFill);
+}
+
+}  // namespace crayonSymbols

@@ -1,0 +1,63 @@
+// Crayon symbols: with the parents' switch on, crayon n wears "sym_n.png" and a picture painted
+// with it wears the same symbol; with the switch off (the default) no symbol is anywhere.
+#include "fixture.h"
+#include "game/activities/game1.h"
+#include "game/app/settings_keys.h"
+#include "game/frame/crayon_symbols.h"
+#include "game/frame/game_layer.h"
+#include "game/frame/item_choice.h"
+
+using namespace engine;
+
+namespace {
+
+class CrayonSymbolsTest : public GameTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    // The symbols directly on a node.
+    static std::vector<std::string> symbolsOn(const Node& node) {
+        std::vector<std::string> names;
+        for (Node* child : node.children()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite && sprite->imageName().rfind("sym_", 0) == 0) names.push_back(sprite->imageName());
+        }
+        return names;
+    }
+    static std::size_t symbolsBelow(Node* root) {
+        std::size_t n = 0;
+        for (Node* sprite : findAll(root, "Sprite"))
+            n += static_cast<Sprite*>(sprite)->imageName().rfind("sym_", 0) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_P(CrayonSymbolsTest, OnTheCrayonsAndOnWhatTheyPaint) {
+    const bool on = GetParam();
+    store().setBool(keys::crayonSymbols, on);
+    store().setInt(keys::whichCrayon, 2);
+    draws({0, 0, 1, 2});  // paint the letter, "B" asked
+    run(GameLayer::scene());
+    GameLayer* game = layer<GameLayer>();
+    const auto crayons = game->crayonMenu()->items();
+    ASSERT_EQ(crayons.size(), 4u);
+    for (std::size_t i = 0; i < crayons.size(); ++i) {
+        const std::vector<std::string> want =
+            on ? std::vector<std::string>{"sym_" + std::to_string(i + 1) + ".png"}
+               : std::vector<std::string>{};
+        EXPECT_EQ(symbolsOn(*crayons[i]), want) << "crayon " << i;
+    }
+
+    auto* letters = dynamic_cast<Game1*>(find(mainLayer(), "Game1"));
+    ASSERT_NE(letters, nullptr);
+    ItemChoice* right = letters->items()[1];
+    tap(*right);
+    ASSERT_TRUE(right->fill()->isVisible());
+    EXPECT_EQ(right->fill()->color(), (Color3{255, 192, 0}));
+    EXPECT_EQ(symbolsOn(*right->fill()),
+              on ? std::vector<std::string>{"sym_3.png"} : std::vector<std::string>{});
+    EXPECT_EQ(symbolsBelow(mainLayer()), on ? 5u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, CrayonSymbolsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
