@@ -1,0 +1,29 @@
+// Atlas property lists: any file loads its good frames or is refused; sprites of every frame it
+// names draw without trouble.
+#include "engine/core/director.h"
+#include "engine/gfx/plist_read.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/textures.h"
+#include "fuzz_folder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool picture = (fuzz::whitePicture("atlases/page.png", 8), true);
+    (void)picture;
+    fuzz::write("atlases/Fuzz.plist", fuzz::bytes(data, size));
+    engine::Textures::reset();
+    if (engine::Textures::get().addAtlas("Fuzz.plist")) {
+        std::string error;
+        auto root = engine::plist::readDictionary((fuzz::folder() / "atlases/Fuzz.plist").string(), error);
+        auto scene = engine::Scene::create();
+        for (const auto& [name, entry] :
+             engine::plist::entries(engine::plist::dictionary(root.get(), "frames")))
+            scene->add(engine::Sprite::createWithFrame(name));
+        engine::NullRenderer renderer;
+        engine::director().runWithScene(std::move(scene));
+        engine::director().step();
+        engine::director().draw(renderer);
+        engine::Director::reset();
+    }
+    engine::Textures::reset();
+    return 0;
+}

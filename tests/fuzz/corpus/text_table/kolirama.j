@@ -1,0 +1,1 @@
+{"give_yourself": {"en": "Give yourself a magic stamp!", "fr": "Donne-toi un tampon magique !", "ar": "امنح نفسك ختمًا سحريًا!"}, "paint_letter": {"en": "Paint the letter", "jp": "もじを ぬろう"}}

@@ -1,0 +1,1 @@
+{"give_yourself": ["en"], "paint_letter": {"en": 3, "fr": null}, "": {"": ""}}
