@@ -87,6 +87,20 @@ TEST(TextTable, EnglishTextsAreTheGamesOwnBanners) {
     EXPECT_EQ(en("please_leave_review"), "Please leave a review!");
 }
 
+TEST(TextTable, FrenchIsWrittenTypographically) {
+    // A typographic apostrophe, and a no-break space before ? ! : ; so the mark never starts a line.
+    const Json table = parse(readFile(kAssets / "kolirama.j"));
+    ASSERT_TRUE(table);
+    for (const cJSON* entry = table->child; entry; entry = entry->next) {
+        const cJSON* text = cJSON_GetObjectItemCaseSensitive(entry, "fr");
+        if (!cJSON_IsString(text)) continue;
+        const std::string s = text->valuestring;
+        EXPECT_EQ(s.find('\''), std::string::npos) << entry->string << ": " << s;
+        for (const char* mark : {" ?", " !", " :", " ;"})
+            EXPECT_EQ(s.find(mark), std::string::npos) << entry->string << ": " << s;
+    }
+}
+
 TEST(TextTable, RightToLeftTextsHoldNoDigits) {
     // Labels have no bidirectional algorithm: digits inside Persian or Arabic would be reversed.
     const Json table = parse(readFile(kAssets / "kolirama.j"));

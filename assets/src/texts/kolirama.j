@@ -786,7 +786,7 @@
   "progress_time_today": {
     "en": "Today: XXXX min",
     "jp": "きょう: XXXXふん",
-    "fr": "Aujourd’hui : XXXX min",
+    "fr": "Aujourd’hui : XXXX min",
     "ge": "Heute: XXXX Min.",
     "tc": "今天：XXXX分鐘",
     "sc": "今天：XXXX分钟",
@@ -800,7 +800,7 @@
   "progress_time_week": {
     "en": "Last seven days: XXXX min",
     "jp": "この いっしゅうかん: XXXXふん",
-    "fr": "Sept derniers jours : XXXX min",
+    "fr": "Sept derniers jours : XXXX min",
     "ge": "Letzte sieben Tage: XXXX Min.",
     "tc": "最近七天：XXXX分鐘",
     "sc": "最近七天：XXXX分钟",
