@@ -19,7 +19,7 @@ public:
     void setEffectsVolume(float volume) override { this->volume("effects", volume); }
 
     void playMusic(const std::string& name, bool loop) override {
-        names_.file(name);
+        names_.playable(name);
         if (name.empty()) return;
         playing_ = true;
         emit("music", Fields().add("op", "play").add("name", name).add("loop", loop));
@@ -41,7 +41,7 @@ public:
 
 private:
     void named(const char* event, const std::string& name) {
-        names_.file(name);
+        names_.playable(name);
         if (!name.empty()) emit(event, Fields().add("name", name));
     }
     void volume(const char* of, float value) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_names.h"
@@ -62,13 +63,21 @@ public:
     }
 
     void playMusic(const std::string& name, bool loop) override {
-        const auto path = names_.file(name);
-        if (!path) return;
+        if (!names_.playable(name)) return;
         playing_ = true;
         if (!open_) return;
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(path->c_str());
+        music_ = nullptr;
+        // The music streams from its bytes while it plays.
+        auto bytes = names_.read(name);
+        if (!bytes) {
+            playing_ = false;
+            return;
+        }
+        musicBytes_ = std::move(*bytes);
+        SDL_RWops* source = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+        music_ = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
         if (!music_ || Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
             names_.unusable(name, Mix_GetError());
             playing_ = false;
@@ -99,11 +108,12 @@ public:
 private:
     Mix_Chunk* chunk(const std::string& name) {
         if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
-        const auto path = names_.file(name);
-        if (!path) return nullptr;
+        if (!names_.playable(name)) return nullptr;
         if (!open_) return nullptr;
-        // The file is opened and closed here: SDL_mixer 2.6 does not close it when decoding fails.
-        SDL_RWops* file = SDL_RWFromFile(path->c_str(), "rb");
+        const auto bytes = names_.read(name);
+        if (!bytes) return chunks_[name] = nullptr;
+        // The source is closed here: SDL_mixer 2.6 does not close it when decoding fails.
+        SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         Mix_Chunk* c = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
         if (file) SDL_RWclose(file);
         if (!c) names_.unusable(name, Mix_GetError());
@@ -115,6 +125,7 @@ private:
     SoundNames names_;
     std::map<std::string, Mix_Chunk*> chunks_;
     Mix_Music* music_ = nullptr;
+    std::string musicBytes_;  // what music_ streams from
     bool subsystem_ = false;
     bool open_ = false;
     bool playing_ = false;

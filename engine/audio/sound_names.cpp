@@ -1,23 +1,26 @@
 // The once-per-name check of sound names shared by both audio backends.
 #include "engine/audio/sound_names.h"
 
-#include <sys/stat.h>
-
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 
-std::optional<std::string> SoundNames::file(const std::string& name) {
+bool SoundNames::playable(const std::string& name) {
     if (name.empty()) {
         if (reported_.insert(name).second) warn("a sound without a name was asked for; nothing plays");
-        return std::nullopt;
+        return false;
     }
-    const auto path = assetPath("sounds", name);
-    struct stat info {};
-    if (path && ::stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+    if (assetExists("sounds", name)) return true;
     if (reported_.insert(name).second) warn("no such sound: %s; nothing plays", name.c_str());
-    return std::nullopt;
+    return false;
+}
+
+std::optional<std::string> SoundNames::read(const std::string& name) {
+    if (!playable(name)) return std::nullopt;
+    auto bytes = readAsset("sounds", name);
+    if (!bytes) unusable(name, "the file cannot be read");
+    return bytes;
 }
 
 void SoundNames::unusable(const std::string& name, const std::string& why) {

@@ -11,8 +11,10 @@ namespace engine {
 
 class SoundNames {
 public:
-    // The file to play, or nullopt (logged once per name).
-    std::optional<std::string> file(const std::string& name);
+    // True when the name can be played (else logged once per name).
+    bool playable(const std::string& name);
+    // The file's bytes, or nullopt (logged once per name).
+    std::optional<std::string> read(const std::string& name);
     // Logs once per name that the file exists but could not be used.
     void unusable(const std::string& name, const std::string& why);
 

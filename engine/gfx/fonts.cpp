@@ -33,9 +33,8 @@ void FontLibrary::load() {
         warn("fonts: SDL_ttf does not start: %s", TTF_GetError());
         return;
     }
-    const auto path = assetPath("fonts", "fonts.plist");
-    std::string error = "no font folder";
-    auto root = path ? plist::readDictionary(*path, error) : nullptr;
+    std::string error;
+    auto root = plist::readDictionary("fonts", "fonts.plist", error);
     if (!root) {
         warn("fonts: %s; labels stay empty", error.c_str());
         return;
@@ -46,8 +45,7 @@ void FontLibrary::load() {
             auto& chain = chains_[font][language];
             for (plist_t entry : plist::items(list)) {
                 const auto file = plist::text(entry, "file");
-                const auto facePath = file ? assetPath("fonts", *file) : std::nullopt;
-                if (!facePath) {
+                if (!file || file->empty()) {
                     warn("fonts: %s/%s has an entry without a usable file", font.c_str(), language.c_str());
                     continue;
                 }
@@ -57,8 +55,9 @@ void FontLibrary::load() {
                     continue;
                 }
                 const int index = static_cast<int>(faceIndex);
-                auto& face = faces_[*facePath + "#" + std::to_string(index)];
-                if (!face) face = std::make_unique<FontFace>(FontFace{*facePath, index});
+                auto& face = faces_[*file + "#" + std::to_string(index)];
+                if (!face)
+                    face = std::make_unique<FontFace>(FontFace{.file = *file, .index = index, .bytes = {}});
                 chain.push_back(face.get());
             }
         }
@@ -68,10 +67,17 @@ void FontLibrary::load() {
 bool FontLibrary::open(FontFace& face, int pixels) {
     if (face.failed) return false;
     if (!face.font) {
-        face.font = TTF_OpenFontIndex(face.path.c_str(), pixels, face.index);
+        const std::string label = assetLabel("fonts", face.file);
+        const auto bytes = readAsset("fonts", face.file);
+        if (bytes) face.bytes = *bytes;
+        SDL_RWops* source =
+            bytes ? SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size())) : nullptr;
+        face.font = source ? TTF_OpenFontIndexRW(source, 1, pixels, face.index) : nullptr;
         if (!face.font) {
             face.failed = true;
-            warn("fonts: cannot open %s (face %d): %s", face.path.c_str(), face.index, TTF_GetError());
+            face.bytes.clear();
+            warn("fonts: cannot open %s (face %d): %s", label.c_str(), face.index,
+                 bytes ? TTF_GetError() : "the file cannot be read");
             return false;
         }
         face.size = pixels;

@@ -12,11 +12,12 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 struct FontFace {
-    std::string path;
+    std::string file;  // in the asset folder "fonts/"
     int index = 0;
     TTF_Font* font = nullptr;  // null until first use, or if the file cannot be opened
     bool failed = false;
-    int size = 0;  // pixel size the font is set to
+    int size = 0;       // pixel size the font is set to
+    std::string bytes;  // the font file, read at first use; SDL_ttf reads from it while the face is open
 };
 
 class FontLibrary {
@@ -37,7 +38,7 @@ private:
     bool loaded_ = false;
     bool usable_ = false;  // fonts.plist was read
     std::map<std::string, std::map<std::string, std::vector<FontFace*>>> chains_;
-    std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by "path#index"
+    std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by "file#index"
     std::map<std::string, bool> reported_;
 };
 

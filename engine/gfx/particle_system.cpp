@@ -35,12 +35,7 @@ struct Definition {
 };
 
 bool readDefinition(const std::string& name, Definition& def, std::string& error) {
-    const auto path = assetPath("particles", name);
-    if (!path) {
-        error = "bad file name";
-        return false;
-    }
-    auto root = plist::readDictionary(*path, error);
+    auto root = plist::readDictionary("particles", name, error);
     if (!root) return false;
     auto text = plist::text(root.get(), "texture");
     if (!text) {

@@ -10,8 +10,9 @@
 
 namespace engine::plist {
 
-Tree readDictionary(const std::string& path, std::string& error) {
-    const auto bytes = readFile(path);
+Tree readDictionary(const std::string& folder, const std::string& name, std::string& error) {
+    const std::string path = assetLabel(folder, name);
+    const auto bytes = readAsset(folder, name);
     if (!bytes) {
         error = "cannot read " + path;
         return nullptr;

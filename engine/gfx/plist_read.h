@@ -19,9 +19,9 @@ struct Free {
 };
 using Tree = std::unique_ptr<void, Free>;
 
-// The tree of the file at `path`, whose top level is a dictionary; null with `error` set if the
+// The tree of the asset folder/name, whose top level is a dictionary; null with `error` set if the
 // file is missing, is not a property list or holds something else.
-Tree readDictionary(const std::string& path, std::string& error);
+Tree readDictionary(const std::string& folder, const std::string& name, std::string& error);
 
 plist_t find(plist_t dict, const std::string& key);  // null unless `dict` is a dictionary holding it
 // Integers and reals are both accepted as numbers (a tool may write 1 for 1.0).

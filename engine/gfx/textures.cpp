@@ -74,11 +74,11 @@ std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::st
     const std::string key = folder + "/" + name;
     if (auto it = impl_->files.find(key); it != impl_->files.end()) return it->second;
     if (impl_->missingFiles.count(key)) return nullptr;
-    const auto path = assetPath(folder, name);
+    const auto bytes = readAsset(folder, name);
     Image image;
-    if (!path) {
-        warn("no such image: %s", key.c_str());
-    } else if (loadImage(*path, image)) {
+    if (!bytes) {
+        warn("cannot read the image %s", assetLabel(folder, name).c_str());
+    } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
         return impl_->files[key] = impl_->make(std::move(image));
     }
     impl_->missingFiles.insert(key);
@@ -91,9 +91,8 @@ std::shared_ptr<Texture> Textures::fromImage(const Image& image) { return impl_-
 
 bool Textures::addAtlas(const std::string& plistName) {
     if (impl_->atlases.count(plistName)) return true;
-    const auto path = assetPath("atlases", plistName);
-    std::string error = "bad atlas name " + plistName;
-    auto root = path ? plist::readDictionary(*path, error) : nullptr;
+    std::string error;
+    auto root = plist::readDictionary("atlases", plistName, error);
     if (!root) {
         warn("atlas %s not loaded: %s", plistName.c_str(), error.c_str());
         return false;

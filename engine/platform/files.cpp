@@ -1,31 +1,93 @@
-// The asset folder and whole-file reads. Asset names come from data files, so a name that could
-// step out of its folder is refused.
+// The asset source of the run, the folder source and whole-file reads.
 #include "engine/platform/files.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/log.h"
+
 namespace engine {
 
 namespace {
 
-std::string& root() {
-    static std::string dir = "assets";
-    return dir;
+class FolderAssets : public AssetSource {
+  public:
+    explicit FolderAssets(std::string dir) : dir_(std::move(dir)) {}
+    std::optional<std::string> read(const std::string& path) override { return readFile(dir_ + "/" + path); }
+    bool exists(const std::string& path) override {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(dir_ + "/" + path, ec);
+    }
+
+  private:
+    std::string dir_;
+};
+
+// An archive that could not be opened: every asset is missing.
+class NoAssets : public AssetSource {
+  public:
+    std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+    bool exists(const std::string&) override { return false; }
+};
+
+struct Assets {
+    std::string root = "assets";
+    std::unique_ptr<AssetSource> source = folderAssets("assets");
+};
+
+Assets& assets() {
+    static Assets a;
+    return a;
+}
+
+bool isArchive(const std::string& root) {
+    const std::string ext = std::filesystem::path(root).extension().string();
+    return ext == ".zip" || ext == ".apk";
+}
+
+std::optional<std::string> assetName(const std::string& folder, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return std::nullopt;
+    return folder.empty() ? name : folder + "/" + name;
 }
 
 }  // namespace
 
-void setAssetRoot(const std::string& dir) { root() = dir; }
+std::unique_ptr<AssetSource> folderAssets(const std::string& dir) {
+    return std::make_unique<FolderAssets>(dir);
+}
 
-const std::string& assetRoot() { return root(); }
+void setAssetRoot(const std::string& root) {
+    Assets& a = assets();
+    a.root = root;
+    if (!isArchive(root)) {
+        a.source = folderAssets(root);
+        return;
+    }
+    std::string error;
+    a.source = zipAssets(root, error);
+    if (!a.source) {
+        warn("cannot read the assets from %s: %s", root.c_str(), error.c_str());
+        a.source = std::make_unique<NoAssets>();
+    }
+}
 
-std::optional<std::string> assetPath(const std::string& folder, const std::string& name) {
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return std::nullopt;
-    return root() + "/" + folder + "/" + name;
+const std::string& assetRoot() { return assets().root; }
+
+std::optional<std::string> readAsset(const std::string& folder, const std::string& name) {
+    const auto path = assetName(folder, name);
+    return path ? assets().source->read(*path) : std::nullopt;
+}
+
+bool assetExists(const std::string& folder, const std::string& name) {
+    const auto path = assetName(folder, name);
+    return path && assets().source->exists(*path);
+}
+
+std::string assetLabel(const std::string& folder, const std::string& name) {
+    return assetRoot() + "/" + (folder.empty() ? name : folder + "/" + name);
 }
 
 std::optional<std::string> readFile(const std::string& path) {

@@ -1,16 +1,41 @@
-// Where packaged assets and the user's data live.
+// The packaged assets and the user's files. Every read of a packaged file (the text table,
+// pictures, atlases, particles, fonts, sounds) goes through the asset source: a folder on the
+// desktop, or one zip archive, as an Android package is one.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 
-// The folder holding kolirama.j, images/, atlases/, particles/, sounds/, fonts/.
-void setAssetRoot(const std::string& dir);
+class AssetSource {
+  public:
+    virtual ~AssetSource() = default;
+    // A file by its path inside the assets ("images/bg.png", "kolirama.j"); nullopt if it is
+    // missing or cannot be read.
+    virtual std::optional<std::string> read(const std::string& path) = 0;
+    virtual bool exists(const std::string& path) = 0;
+};
+
+// The assets in a folder holding kolirama.j, images/, atlases/, particles/, sounds/, fonts/.
+std::unique_ptr<AssetSource> folderAssets(const std::string& dir);
+// The assets in a zip archive: at its top, or in the folder of the archive that holds kolirama.j
+// (an Android package keeps them in "assets/"). Null and `error` set if the archive cannot be
+// opened.
+std::unique_ptr<AssetSource> zipAssets(const std::string& file, std::string& error);
+
+// Reads the assets from a folder, or from a zip archive when `root` names a ".zip" or ".apk" file.
+// An archive that cannot be opened is logged and reads as empty.
+void setAssetRoot(const std::string& root);
 const std::string& assetRoot();
-// assetRoot()/folder/name, refusing names that could leave the folder ("..", "/").
-std::optional<std::string> assetPath(const std::string& folder, const std::string& name);
+// folder/name from the assets (folder may be empty), refusing names that could leave the folder
+// ("..", "/"), which data files could otherwise ask for.
+std::optional<std::string> readAsset(const std::string& folder, const std::string& name);
+bool assetExists(const std::string& folder, const std::string& name);
+// Where folder/name is, for log lines ("build/assets/images/bg.png", "game.zip/images/bg.png").
+std::string assetLabel(const std::string& folder, const std::string& name);
+
 // A whole file as bytes; nullopt if it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 

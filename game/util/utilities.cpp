@@ -78,8 +78,8 @@ void mergeTextTable(const std::string& json, const std::string& path, TextTable&
 
 TextTable loadTextTable() {
     TextTable table = builtInTable();
-    const std::string path = engine::assetRoot() + "/" + kTextTableFile;
-    const auto json = engine::readFile(path);
+    const std::string path = engine::assetLabel("", kTextTableFile);
+    const auto json = engine::readAsset("", kTextTableFile);
     if (!json) {
         engine::warn("text table %s cannot be read; using the built-in English texts", path.c_str());
         return table;

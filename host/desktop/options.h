@@ -24,7 +24,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> lang;  // a game code ("ge") or a locale ("de_AT.UTF-8")
     std::string storeDir;             // empty: the user's data folder (headless: memory only)
-    std::string assetsDir = defaultAssetsDir();
+    std::string assetsDir = defaultAssetsDir();  // a folder, or a .zip archive
     bool verbose = false;
     bool headless = false;
     std::uint64_t seed = 1;

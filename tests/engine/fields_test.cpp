@@ -77,11 +77,15 @@ TEST(Fields, FieldsKeepTheirOrder) {
 
 TEST(Files, AssetNamesThatCouldLeaveTheirFolderAreRefused) {
     const std::string before = engine::assetRoot();
-    engine::setAssetRoot("/data/assets");
-    EXPECT_EQ(engine::assetPath("sounds", "magic.mp3").value_or(""), "/data/assets/sounds/magic.mp3");
-    for (const char* bad : {"", ".", "..", "../settings.json", "a/b.png", "/etc/passwd", "a\\b"})
-        EXPECT_FALSE(engine::assetPath("images", bad).has_value()) << bad;
-    EXPECT_FALSE(engine::assetPath("images", std::string("a\0b", 3)).has_value());
+    engine::setAssetRoot(KOLIRAMA_TEST_DATA "/utilities/table");
+    ASSERT_TRUE(engine::assetExists("", "kolirama.j"));
+    EXPECT_EQ(engine::assetLabel("sounds", "magic.mp3"),
+              KOLIRAMA_TEST_DATA "/utilities/table/sounds/magic.mp3");
+    for (const char* bad : {"", ".", "..", "../table/kolirama.j", "a/b.png", "/etc/passwd", "a\\b"}) {
+        EXPECT_FALSE(engine::readAsset("", bad).has_value()) << bad;
+        EXPECT_FALSE(engine::assetExists("", bad)) << bad;
+    }
+    EXPECT_FALSE(engine::readAsset("", std::string("kolirama.j\0b", 12)).has_value());
     EXPECT_FALSE(engine::readFile("/nonexistent/kolirama").has_value());
     EXPECT_FALSE(engine::readFile("/tmp").has_value());  // a folder is not a file
     engine::setAssetRoot(before);
