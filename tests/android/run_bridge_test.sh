@@ -21,10 +21,20 @@ if [ "$sanitized" = ON ]; then
     export ASAN_OPTIONS="detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0"
 fi
 
-run() {  # run MODE CLASSPATH
-    mkdir -p "$work/files-$1-$(basename "$2")"
-    java -Xss2m -cp "$2" BridgeTest "$1" "$library" "$assets" "$work/files-$1-$(basename "$2")" "$link"
+# The three starts play side by side (each waits for the game's real time); each keeps its output.
+run() {  # run NAME MODE CLASSPATH
+    mkdir -p "$work/files-$1"
+    java -Xss2m -cp "$3" BridgeTest "$2" "$library" "$assets" "$work/files-$1" "$link" >"$work/$1.log" 2>&1
 }
-run host "$work/host"
-run missing "$work/missing:$work/host"
-run missing "$work/noclass"
+run host host "$work/host" & host=$!
+run methods missing "$work/missing:$work/host" & methods=$!
+run noclass missing "$work/noclass" & noclass=$!
+status=0
+for name in host methods noclass; do
+    if ! wait "${!name}"; then
+        echo "--- $name failed:"; cat "$work/$name.log"; status=1
+    else
+        tail -1 "$work/$name.log"
+    fi
+done
+exit $status

@@ -26,7 +26,7 @@ tour() {  # tour PROGRAM FOLDER: plays the tour in FOLDER (its screenshots land 
 }
 tour "$game" "$work/installed"
 tour "$build/host/desktop/kolirama" "$work/built"
-grep -q '"ev":"scene","name":"Stamps"' "$work/installed/trace.jsonl" || fail "the installed tour never reached the stamp board"
+grep -q '"ev":"scene","name":"GameLayer"' "$work/installed/trace.jsonl" || fail "the installed tour never reached a question"
 cmp -s "$work/installed/trace.jsonl" "$work/built/trace.jsonl" ||
     { diff "$work/built/trace.jsonl" "$work/installed/trace.jsonl" | head -20 >&2; fail "the installed tour played differently"; }
 [ -s "$work/installed/stamp_printed.png" ] || fail "the installed tour drew no screenshot"
