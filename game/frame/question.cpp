@@ -12,6 +12,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/activities/game1.h"
+#include "game/activities/game10.h"
 #include "game/activities/game18.h"
 #include "game/activities/game2.h"
 #include "game/activities/game3.h"
@@ -46,7 +47,7 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game7>,   // 7 paint the shape
     nullptr,        // 8
     nullptr,        // 9
-    nullptr,        // 10
+    &make<Game10>,  // 10 how many
     nullptr,        // 11
     nullptr,        // 12
     nullptr,        // 13

@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "game/app/app_delegate.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/connecting.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/menus/main_menu.h"
@@ -27,6 +28,26 @@ class FirstRoundTest : public GameTest {
         }
         return nullptr;
     }
+    // Answers the question on the screen: taps the right picture, or draws each line to its partner.
+    void answer() {
+        if (ItemChoice* right = rightItem()) {
+            tap(*right);
+            EXPECT_TRUE(right->fill()->isVisible());
+            return;
+        }
+        auto* connecting = dynamic_cast<ConnectingActivity*>(find(mainLayer(), "Game3"));
+        if (!connecting) connecting = dynamic_cast<ConnectingActivity*>(find(mainLayer(), "Game18"));
+        ASSERT_NE(connecting, nullptr) << "a question with nothing to answer";
+        for (ItemChoice18* from : connecting->rowA()) {
+            for (ItemChoice18* to : connecting->rowB()) {
+                if (to->pairNumber != from->pairNumber) continue;
+                press(windowPoint(*from));
+                move(windowPoint(*to));
+                release(windowPoint(*to));
+            }
+        }
+        EXPECT_EQ(connecting->connectionsMade(), 3);
+    }
 };
 
 }  // namespace
@@ -44,11 +65,10 @@ TEST_F(FirstRoundTest, FromTheLaunchThroughTheStampBoardAndBack) {
         SCOPED_TRACE(question);
         ASSERT_TRUE(waitFor<GameLayer>(1));
         wait(0.6);  // the slide has ended
-        ItemChoice* right = rightItem();
-        ASSERT_NE(right, nullptr);
-        tap(*right);
-        EXPECT_TRUE(right->fill()->isVisible());
-        wait(3.6);
+        answer();
+        // The next screen comes 3.5 s after the question ends (after the count, when there is one).
+        const double end = now() + 10;
+        while (store().getInt(keys::nbRightQuestionsInRow) != question % 3 && now() < end) step();
         EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), question % 3);
     }
     ASSERT_TRUE(waitFor<Stamps>(1));

@@ -16,6 +16,7 @@
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/game_layer.h"
 #include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
@@ -259,6 +260,20 @@ Vec2 GameTest::windowPoint(const Node& node) const {
 }
 
 void GameTest::tap(const Node& node) { tap(windowPoint(node)); }
+
+double GameTest::playOnly(int n, std::initializer_list<std::uint32_t> content) {
+    for (int i = 1; i <= 18; ++i) store().setBool(keys::options(i), i == n);
+    draws({0});
+    draws(content);
+    const double at = now();
+    if (director().runningScene()) {
+        director().replaceScene(GameLayer::scene());
+        step();
+    } else {
+        run(GameLayer::scene());
+    }
+    return at;
+}
 
 void GameTest::draws(std::initializer_list<std::uint32_t> values) {
     for (std::uint32_t v : values) random_->push(v);

@@ -47,6 +47,10 @@ class GameTest : public ::testing::Test {
     void tap(const engine::Node& node);
     engine::Vec2 windowPoint(const engine::Node& node) const;
 
+    // A new activity screen with only activity n switched on, the content draws given after the
+    // draw of the activity itself; replaces the screen shown, if any. Returns the time it was built.
+    double playOnly(int n, std::initializer_list<std::uint32_t> content);
+
     // Random values the next draws return, in order.
     void draws(std::initializer_list<std::uint32_t> values);
 

@@ -23,16 +23,7 @@ class ConnectingTest : public GameTest {
   protected:
     // Starts activity n (3 or 18) alone, with the content draws given after the activity's own.
     ConnectingActivity* start(int n, std::initializer_list<std::uint32_t> content) {
-        for (int i = 1; i <= Question::kActivities; ++i) store().setBool(keys::options(i), i == n);
-        draws({0});
-        draws(content);
-        started_ = now();
-        if (director().runningScene()) {
-            director().replaceScene(GameLayer::scene());
-            step();
-        } else {
-            run(GameLayer::scene());
-        }
+        started_ = playOnly(n, content);
         return dynamic_cast<ConnectingActivity*>(find(mainLayer(), n == 3 ? "Game3" : "Game18"));
     }
     // Letters Y Z A: capitals Y Z A above (y 450), small letters a z y below (y 250).

@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
-    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; of these 1, 7 and 18 exist.
-    EXPECT_EQ(GameLayer::nbOpenedActivities(), 3);
+    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; of these 1, 7, 10 and 18 exist.
+    EXPECT_EQ(GameLayer::nbOpenedActivities(), 4);
     EXPECT_TRUE(GameLayer::canPlay(1));
     EXPECT_TRUE(GameLayer::canPlay(7));
     EXPECT_FALSE(GameLayer::canPlay(4));  // on, not built

@@ -391,7 +391,7 @@ class Monkey {
         const int roll = dice_.below(100);
         if (roll < 40) {
             const ScreenTargets* on = targets_.anyPieces() ? screen() : nullptr;
-            if (on && !on->pieces.empty() && dice_.chance(25)) {
+            if (on && !on->pieces.empty() && dice_.chance(30)) {
                 connectAll(s, on->pieces);
             } else {
                 s.tap(aim());

@@ -90,14 +90,20 @@ TEST_F(SettingsTest, EverySwitchIsStoredAtOnceAndTheRotationFollows) {
     EXPECT_TRUE(GameLayer::canPlay(2));
     EXPECT_EQ(count("button.wav"), 2u);
 
-    // Activity 18 is not built yet: its switch still works, the rotation leaves it out.
-    tap(*settings()->icon(18));
-    EXPECT_FALSE(store().getBool(keys::options(18)));
-    tap(*settings()->icon(18));
-    EXPECT_TRUE(store().getBool(keys::options(18)));
+    // An activity not built yet: its switch still works, the rotation leaves it out.
+    int unbuilt = Question::kActivities;
+    while (unbuilt > 0 && Question::hasActivity(unbuilt)) --unbuilt;
+    ASSERT_GT(unbuilt, 0);
+    const bool wasOn = store().getBool(keys::options(unbuilt));
+    tap(*settings()->icon(unbuilt));
+    EXPECT_EQ(store().getBool(keys::options(unbuilt)), !wasOn);
+    if (!wasOn) tap(*settings()->icon(unbuilt));
+    EXPECT_FALSE(GameLayer::canPlay(unbuilt));
 
-    // With 1 and 7 off, 2 is the only built activity on: the next question is one of it.
-    tap(*settings()->icon(7));
+    // With the other built activities off, 2 is the only one to play: the next question is one of it.
+    for (int n = 3; n <= Question::kActivities; ++n) {
+        if (Question::hasActivity(n) && store().getBool(keys::options(n))) tap(*settings()->icon(n));
+    }
     director().replaceScene(GameLayer::scene());
     step();
     EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 2);

@@ -1,0 +1,110 @@
+// Game10: the three numbers are distinct, 2 to 8; the row is as long as the right one and centred
+// on x 512. In English the question comes in three recordings ("How many", the pictures' word,
+// "do you see?"); the other languages have it whole, one recording per kind of picture.
+#include "game/activities/game10.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "game/app/settings_keys.h"
+#include "game/util/utilities.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kSlots[3] = {{270, 288}, {512, 288}, {754, 288}};
+constexpr const char* kPlurals[3] = {"balloons", "socks", "strawberries"};
+
+// A number from 2 to 8 that none of the first `drawn` numbers is.
+int drawNumber(const std::array<int, 3>& numbers, std::size_t drawn) {
+    for (;;) {
+        const int n = static_cast<int>(random32() % 7 + 2);
+        bool taken = false;
+        for (std::size_t i = 0; i < drawn; ++i) taken = taken || numbers[i] == n;
+        if (!taken) return n;
+    }
+}
+
+}  // namespace
+
+PickOneContent Game10::chooseContent() {
+    for (std::size_t i = 0; i < numbers_.size(); ++i) numbers_[i] = drawNumber(numbers_, i);
+    const int right = static_cast<int>(random32() % 3);
+    kind_ = static_cast<int>(random32() % 3);
+    if (kind_ == 0) {
+        picture_ = Utilities::append("balloon", static_cast<int>(random32() % 3 + 1), ".png");
+    } else {
+        picture_ = kind_ == 1 ? "sock.png" : "strawberry.png";
+    }
+    pictureCount_ = numbers_[static_cast<std::size_t>(right)];
+    countingIndex_ = 0;
+
+    PickOneContent content;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(numbers_[static_cast<std::size_t>(i)]);
+        content.items.push_back(
+            {kSlots[i], n + ".png", "f-" + n + ".png", i == right, Utilities::localizedSound(n + ".mp3")});
+    }
+    const std::string plural = kPlurals[kind_];
+    content.banner = {"How many " + plural + " do you see?", "how_many_" + plural, ""};
+    content.voice = {
+        "qgame10-1.mp3", plural + ".mp3", 0.7f, {}, Utilities::append("qgame10-", kind_ + 1, ".mp3")};
+    return content;
+}
+
+// The row stands above the numbers, over everything else of the question.
+void Game10::addAfterItems() {
+    const float offset = 50.0f * static_cast<float>(9 - pictureCount_);
+    for (int j = 0; j < pictureCount_; ++j) {
+        Sprite* picture = add(Sprite::createWithFrame(picture_), 255);
+        picture->setPosition(112 + 100.0f * static_cast<float>(j) + offset, 456);
+        countedPictures_.push_back(picture);
+    }
+}
+
+void Game10::onExit() {
+    countedPictures_.clear();
+    PickOneActivity::onExit();
+}
+
+void Game10::askQuestion() {
+    PickOneActivity::askQuestion();
+    if (director().store().getBool(keys::english)) {
+        schedule(
+            "playLastSound", [this](float dt) { playLastSound(dt); }, 2.0f);
+    }
+}
+
+void Game10::playLastSound(float) {
+    unschedule("playLastSound");
+    director().audio().playEffect("qgame10-3.mp3");
+}
+
+// Counting starts 0.8 s after the right tap and goes on every 0.7 s; the question ends with the
+// last number.
+void Game10::lastRightTap() {
+    schedule(
+        "startCountingItems", [this](float dt) { startCountingItems(dt); }, 0.8f);
+}
+
+void Game10::startCountingItems(float) {
+    log("START COUNTING ITEMS");
+    unschedule("startCountingItems");
+    if (countingIndex_ >= static_cast<int>(countedPictures_.size())) return;
+    countedPictures_[static_cast<std::size_t>(countingIndex_)]->runAction(
+        sequence(scaleTo(0.12f, 1.2f), delay(0.8f), scaleTo(0.12f, 1.0f)));
+    ++countingIndex_;
+    director().audio().playEffect(Utilities::localizedSound(std::to_string(countingIndex_) + ".mp3"));
+    if (countingIndex_ == pictureCount_) {
+        log("GAME DONE");
+        gameDone();
+        return;
+    }
+    log("RESCHEDULE");
+    schedule(
+        "startCountingItems", [this](float dt) { startCountingItems(dt); }, 0.7f);
+}
