@@ -99,19 +99,28 @@ void Settings::init() {
     inner_ = add(std::move(inner), 0);
 
     auto background = Sprite::createWithFile(english() ? "setting_bg.png" : "l_setting_bg.png");
-    if (!english()) {
-        const std::string& code = Utilities::languageString();
-        const bool rightToLeft = code == "ar" || code == "fa";
-        auto label = Label::create(Utilities::localizedString("you_can_customize"), Utilities::localFont(),
-                                   24, {280, 140}, rightToLeft ? TextAlign::Right : TextAlign::Left);
-        label->setColor({255, 255, 255});
-        label->setAnchorPoint({0, 1});
-        label->setPosition(45, 600);
-        background->add(std::move(label));
-    }
     background->setPosition(512, 320);
-    inner_->add(std::move(background), 0);
+    auto* board = inner_->add(std::move(background), 0);
     buildBoard();
+    if (!english()) addNote(*board);
+}
+
+// The note for parents at the board's top left. On a window of the design's own shape the back
+// button stands on its first words; the note then starts right of the button, keeping its right edge.
+void Settings::addNote(Node& background) {
+    const Rect button = backButton_->boundingBox();
+    const float originX = background.position().x - background.contentSize().width / 2;
+    const float originY = background.position().y - background.contentSize().height / 2;
+    float left = 45;
+    if (button.y - originY < 600) left = std::max(left, button.x + button.width - originX + 6);
+    const std::string& code = Utilities::languageString();
+    const bool rightToLeft = code == "ar" || code == "fa";
+    auto label = Label::create(Utilities::localizedString("you_can_customize"), Utilities::localFont(), 24,
+                               {280 - (left - 45), 140}, rightToLeft ? TextAlign::Right : TextAlign::Left);
+    label->setColor({255, 255, 255});
+    label->setAnchorPoint({0, 1});
+    label->setPosition(left, 600);
+    background.add(std::move(label));
 }
 
 void Settings::onEnter() {
@@ -174,7 +183,7 @@ void Settings::buildBoard() {
         icons_[n - 1] = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
     }
 
-    addBackButton(*inner_, [this](MenuItem* b) { back(b); });
+    backButton_ = addBackButton(*inner_, [this](MenuItem* b) { back(b); });
 
     for (int n = 1; n <= kActivities; ++n) {
         auto cover = Sprite::createWithFrame("act_off.png");

@@ -44,12 +44,14 @@ class Settings : public engine::Layer {
   private:
     void init();
     void buildBoard();
+    void addNote(engine::Node& background);
     void showMusicState(bool on);
 
     engine::Node* inner_ = nullptr;
     ScaleButton* flagButton_ = nullptr;
     ScaleButton* musicButton_ = nullptr;
     ScaleButton* progressButton_ = nullptr;
+    ScaleButton* backButton_ = nullptr;
     std::array<ScaleButton*, kActivities> icons_{};
     std::array<engine::Sprite*, kActivities> covers_{};
     std::array<engine::Label*, kActivities> labels_{};
