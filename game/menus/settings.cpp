@@ -45,7 +45,7 @@ constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
                                                              {285, 44},
                                                              {363, 44}}};
 
-constexpr Vec2 kProgressButton{300, 482};
+constexpr Vec2 kProgressButton{305, 490};
 
 Vec2 boardPosition(int n) {
     const Vec2 at = kBoard[n - 1];
