@@ -14,6 +14,9 @@ javac -d "$work/missing" "$here"/missing/com/quillmoss/*/*.java
 cp -r "$work/host" "$work/noclass"
 rm -r "$work/noclass/com/quillmoss/kolirama"
 
+# The full host reads the assets out of one archive, as an Android package holds them in assets/.
+(cd "$(dirname "$assets")" && cmake -E tar cf "$work/game.apk" --format=zip "$(basename "$assets")")
+
 if [ "$sanitized" = ON ]; then
     # The sanitizers' runtime must be in the process before the library; the VM's own signals
     # (it catches SIGSEGV on purpose) and its memory are not ours to judge.
@@ -22,13 +25,13 @@ if [ "$sanitized" = ON ]; then
 fi
 
 # The three starts play side by side (each waits for the game's real time); each keeps its output.
-run() {  # run NAME MODE CLASSPATH
+run() {  # run NAME MODE CLASSPATH ASSETS
     mkdir -p "$work/files-$1"
-    java -Xss2m -cp "$3" BridgeTest "$2" "$library" "$assets" "$work/files-$1" "$link" >"$work/$1.log" 2>&1
+    java -Xss2m -cp "$3" BridgeTest "$2" "$library" "$4" "$work/files-$1" "$link" >"$work/$1.log" 2>&1
 }
-run host host "$work/host" & host=$!
-run methods missing "$work/missing:$work/host" & methods=$!
-run noclass missing "$work/noclass" & noclass=$!
+run host host "$work/host" "$work/game.apk" & host=$!
+run methods missing "$work/missing:$work/host" "$assets" & methods=$!
+run noclass missing "$work/noclass" "$assets" & noclass=$!
 status=0
 for name in host methods noclass; do
     if ! wait "${!name}"; then

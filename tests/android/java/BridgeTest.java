@@ -4,7 +4,8 @@
 //   java BridgeTest MODE LIBRARY ASSETS FILES_DIR LINK
 // MODE "host": a French device; getLanguage is asked on the game thread and its answer is used, a
 //   one-second hold on the parents' button opens LINK through openURL on the game thread, nothing
-//   opens while the game is in the background.
+//   opens while the game is in the background; in the parent settings, switching off the only
+//   activity that is on calls warnSettings on the game thread.
 // MODE "missing": the host class lacks its methods (or is missing) and the activity has no openURL;
 //   the game starts in English and a hold on the parents' button opens nothing and breaks nothing.
 import com.quillmoss.engine.EngineActivity;
@@ -14,8 +15,11 @@ import java.nio.file.Path;
 import java.util.regex.Pattern;
 
 public class BridgeTest {
-    // The parents' button on a 1024 x 640 surface, in Android's pixels from the top-left.
+    // On a 1024 x 640 surface, in Android's pixels from the top-left: the main menu's parents'
+    // button and settings wheel, and the parent settings' switch of activity 1.
     static final float PARENTS_X = 874, PARENTS_Y = 153;
+    static final float SETTINGS_X = 584, SETTINGS_Y = 520;
+    static final float ACTIVITY1_X = 448, ACTIVITY1_Y = 91;
     static final long TIMEOUT_MS = 60_000;
 
     static volatile boolean running = true;
@@ -48,11 +52,15 @@ public class BridgeTest {
         return Files.exists(settings) && Pattern.compile(pattern).matcher(Files.readString(settings)).find();
     }
 
-    static void hold(long ms) throws Exception {
-        EngineActivity.nativeTouchesBegin(1, PARENTS_X, PARENTS_Y);
+    static void hold(float x, float y, long ms) throws Exception {
+        EngineActivity.nativeTouchesBegin(1, x, y);
         Thread.sleep(ms);
-        EngineActivity.nativeTouchesEnd(1, PARENTS_X, PARENTS_Y);
+        EngineActivity.nativeTouchesEnd(1, x, y);
         Thread.sleep(100);
+    }
+
+    static void hold(long ms) throws Exception {
+        hold(PARENTS_X, PARENTS_Y, ms);
     }
 
     static int linkCount() {
@@ -66,6 +74,12 @@ public class BridgeTest {
         System.load(args[1]);
         final Path files = Path.of(args[3]);
         final String link = args[4];
+        if (mode.equals("host")) {
+            // As a parent left it: only activity 1 on.
+            StringBuilder settings = new StringBuilder("{\"setup_7\": true, \"options_sound\": true");
+            for (int n = 1; n <= 18; ++n) settings.append(", \"options_" + n + "\": " + (n == 1));
+            Files.writeString(files.resolve("settings.json"), settings.append("}").toString());
+        }
         EngineActivity.nativeSetPaths(args[2], args[3]);
 
         gameThread = new Thread(() -> {
@@ -103,6 +117,12 @@ public class BridgeTest {
                 return linkCount() > 1;
             }, 10_000), "after the return a held button opened nothing");
             check(Kolirama.languageCalls == 1, "getLanguage was called " + Kolirama.languageCalls + " times");
+
+            hold(SETTINGS_X, SETTINGS_Y, 1300);
+            Thread.sleep(2500);  // the parent settings come
+            hold(ACTIVITY1_X, ACTIVITY1_Y, 50);
+            check(waitFor(() -> Kolirama.warnings > 0, 10_000), "switching off the last activity did not warn");
+            check(Kolirama.warningThread == gameThread, "warnSettings was called on " + Kolirama.warningThread);
         } else {
             check(waitFor(() -> stored(files, "\"EN\":\\s*true"), TIMEOUT_MS),
                   "without getLanguage the game did not start in English");

@@ -5,6 +5,7 @@ public class Kolirama {
     public static volatile int languageCalls;
     public static volatile Thread languageThread;
     public static volatile int warnings;
+    public static volatile Thread warningThread;
 
     public static String getLanguage() {
         languageThread = Thread.currentThread();
@@ -13,6 +14,7 @@ public class Kolirama {
     }
 
     public static void warnSettings() {
+        warningThread = Thread.currentThread();
         ++warnings;
     }
 }
