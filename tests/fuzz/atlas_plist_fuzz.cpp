@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Textures::reset();
     if (engine::Textures::get().addAtlas("Fuzz.plist")) {
         std::string error;
-        auto root = engine::plist::readDictionary((fuzz::folder() / "atlases/Fuzz.plist").string(), error);
+        auto root = engine::plist::readDictionary("atlases", "Fuzz.plist", error);
         auto scene = engine::Scene::create();
         for (const auto& [name, entry] :
              engine::plist::entries(engine::plist::dictionary(root.get(), "frames")))
