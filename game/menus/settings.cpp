@@ -45,7 +45,7 @@ constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
                                                              {285, 44},
                                                              {363, 44}}};
 
-constexpr Vec2 kProgressButton{305, 490};
+constexpr Vec2 kProgressButton{361, 540};
 
 Vec2 boardPosition(int n) {
     const Vec2 at = kBoard[n - 1];
@@ -168,10 +168,10 @@ void Settings::buildBoard() {
         menu->addItem(std::move(button));
     }
 
-    // The parents' progress page, with the nudge and crayon-symbol switches, in the free corner
-    // under the board's text.
+    // The parents' progress page, with the nudge and crayon-symbol switches: small, in the gap
+    // between the note and the first icon, where no note in any language reaches.
     auto progress = fileButton("bt_progress.png", [this](MenuItem* b) { openProgress(b); });
-    progress->setScale(0.6f);
+    progress->setScale(0.42f);
     progress->setPosition(kProgressButton);
     progressButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(progress)));
 
