@@ -17,6 +17,7 @@
 #include "engine/platform/log.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
+#include "game/frame/question.h"
 #include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
@@ -180,6 +181,7 @@ void GameTest::SetUp() {
     d.setWindowSize({1024, 640});
     d.setAudio(makeRecordingAudio([this](const std::string& event, const Fields& fields) {
         log_.push_back({now(), event, fields.object()});
+        if (onHeard_) onHeard_(log_.back());
     }));
     d.setStore(std::make_unique<Store>(Store::inMemory()));
     auto random = std::make_unique<ScriptedRandom>(7);
@@ -277,6 +279,28 @@ double GameTest::playOnly(int n, std::initializer_list<std::uint32_t> content) {
 
 void GameTest::draws(std::initializer_list<std::uint32_t> values) {
     for (std::uint32_t v : values) random_->push(v);
+}
+
+void GameTest::seed(std::uint64_t s) {
+    auto random = std::make_unique<ScriptedRandom>(s);
+    random_ = random.get();
+    director().setRandom(std::move(random));
+}
+
+void GameTest::useTexts(const std::string& json) {
+    const std::string root = assetRoot();
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kolirama-texts-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "kolirama.j") << json;
+    setAssetRoot(dir.string());
+    Utilities::initUtilities();
+    setAssetRoot(root);
+}
+
+Node* GameTest::playOnly(int n) {
+    for (int i = 1; i <= Question::kActivities; ++i) store().setBool(keys::options(i), i == n);
+    run(GameLayer::scene());
+    return find(mainLayer(), "Game" + std::to_string(n));
 }
 
 Node* GameTest::mainLayer() const {

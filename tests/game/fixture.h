@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ class GameTest : public ::testing::Test {
 
     // Random values the next draws return, in order.
     void draws(std::initializer_list<std::uint32_t> values);
+    // Draws that are not scripted come from a source with this seed from now on.
+    void seed(std::uint64_t s);
+    // Loads a text table of these JSON entries, as the game loads its own.
+    static void useTexts(const std::string& json);
+    // Switches activity n on alone and shows a screen with its question: the activity's layer,
+    // null if it has none. The first scripted draw is the screen's choice of activity.
+    engine::Node* playOnly(int n);
 
     engine::Store& store() { return engine::director().store(); }
     engine::Node* mainLayer() const;
@@ -80,6 +88,8 @@ class GameTest : public ::testing::Test {
     // The day the host says it is (days since 1 January 1970): Monday 5 January 2026.
     int today_ = 20458;
     std::vector<Heard> log_;
+    // Told of every audio call as it happens (when set).
+    std::function<void(const Heard&)> onHeard_;
     engine::ScriptedRandom* random_ = nullptr;
     engine::NullRenderer renderer_;
 };

@@ -1,10 +1,7 @@
 // The pick-one frame as the number and shape activities configure it (rings of pictures, banners,
 // spoken questions in English and another language), and as a multi-answer activity without
 // item sounds would: scaled items, the frown at once, praise not doubled.
-#include <filesystem>
-#include <fstream>
 
-#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "fixture.h"
 #include "game/activities/game2.h"
@@ -70,25 +67,9 @@ TEST_F(PickOneTest, ItemSoundsAreLocalisedForNumbersAndShapes) {
     EXPECT_NEAR(whenHeard("ru_s5.mp3"), 1.02, kFrameSeconds + 1e-6);
 }
 
-namespace {
-
-// A text table with the words of the shape banner, loaded as the game loads its own.
-void useShapeTexts() {
-    namespace fs = std::filesystem;
-    const std::string root = assetRoot();
-    const fs::path dir = fs::path(::testing::TempDir()) / "kolirama-shape-texts";
-    fs::create_directories(dir);
-    std::ofstream(dir / "kolirama.j") << R"({"paint_x": {"en": "Paint the XXXX.", "fr": "Colorie XXXX."},
-        "pentagon": {"en": "pentagon", "fr": "le pentagone"}})";
-    setAssetRoot(dir.string());
-    Utilities::initUtilities();
-    setAssetRoot(root);
-}
-
-}  // namespace
-
 TEST_F(PickOneTest, TheShapeBannerTakesTheNameFromTheTableOnlyOutsideEnglish) {
-    useShapeTexts();
+    useTexts(R"({"paint_x": {"en": "Paint the XXXX.", "fr": "Colorie XXXX."},
+        "pentagon": {"en": "pentagon", "fr": "le pentagone"}})");
     struct Case {
         const char* code;
         const char* banner;

@@ -116,7 +116,11 @@ std::string timeOf(const std::vector<std::string>& trace, const std::string& nee
 TEST(HeadlessDriver, EventsCarryTheTimeTheyHappenedAtSoDelaysReadExactly) {
     // Scene changes and taps happen at their frame's start, timers at its end: the intro's 0.05 s
     // and 5 s, the tap's click, and the letter spoken 1.6 s after the question all read exactly.
-    const HeadlessRun run = headless({}, "wait 6\ntap 398 320\nwait 2\n");
+    std::vector<std::string> lettersOnly = {"--set", "setup_7=true"};
+    for (int n = 1; n <= 18; ++n)
+        lettersOnly.insert(lettersOnly.end(),
+                           {"--set", "options_" + std::to_string(n) + (n == 1 ? "=true" : "=false")});
+    const HeadlessRun run = headless(lettersOnly, "wait 6\ntap 398 320\nwait 2\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(timeOf(run.trace, R"("name":"PreIntro")"), "0.000");
     EXPECT_EQ(timeOf(run.trace, R"("name":"Intro")"), "0.050");

@@ -18,6 +18,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/settings_keys.h"
+#include "game/frame/question.h"
 #include "game/rewards/stamps.h"
 #include "game/util/english_texts.h"
 #include "headless_run.h"
@@ -90,8 +91,34 @@ std::string connectEveryPair() {
     return s;
 }
 
+// The answer pieces of every activity there is, each played alone once after the play button,
+// pieces closer than 20 units counted once.
+std::vector<Point> everyAnswer(Point play) {
+    std::vector<Point> answers;
+    for (int n = 1; n <= Question::kActivities; ++n) {
+        if (!Question::hasActivity(n)) continue;
+        std::vector<std::string> alone = {"--set", "setup_7=true"};
+        for (int i = 1; i <= Question::kActivities; ++i) {
+            alone.push_back("--set");
+            alone.push_back("options_" + std::to_string(i) + (i == n ? "=true" : "=false"));
+        }
+        const Played question = headless(alone, "wait 6\n" + tap(play) + "wait 3\ndump\n");
+        std::vector<Point> found;
+        collect(question.lastTree().get(), "ItemChoice", "", found);
+        for (const Point& p : found) {
+            const bool known = std::any_of(answers.begin(), answers.end(), [&p](const Point& q) {
+                return std::abs(q.x - p.x) < 20 && std::abs(q.y - p.y) < 20;
+            });
+            if (!known) answers.push_back(p);
+        }
+    }
+    return answers;
+}
+
 // A child's way from launch through three questions to the stamp board and back: the play
-// button, every answer piece and the third crayon are found once on a healthy game.
+// button and the third crayon are found once on a healthy game; each question gets a tap on the
+// answer pieces of every activity and a line between every pair of pictures, so whichever
+// activity the settings choose is answered.
 const std::string& walkthrough() {
     static const std::string script = [] {
         const Played menu = headless({}, "wait 6\ndump\n");
@@ -101,17 +128,16 @@ const std::string& walkthrough() {
         if (play.empty()) return std::string("wait 1\n");
 
         const Played question = headless({}, "wait 6\n" + tap(play[0]) + "wait 3\ndump\n");
-        std::vector<Point> answers, crayon;
-        collect(question.lastTree().get(), "ItemChoice", "", answers);
+        std::vector<Point> crayon;
         collect(question.lastTree().get(), "MenuItem", "cp_3.png", crayon);
-        EXPECT_FALSE(answers.empty()) << "the answer pieces";
         EXPECT_EQ(crayon.size(), 1u) << "the third crayon";
+        const std::vector<Point> answers = everyAnswer(play[0]);
 
         std::string s = "wait 6\n" + tap(play[0]);
         for (int q = 0; q < 3; ++q) {
             s += "wait 2.5\n";
             if (q == 0 && !crayon.empty()) s += tap(crayon[0]);
-            for (const Point& p : answers) s += tap(p) + "wait 0.2\n";
+            for (const Point& p : answers) s += tap(p) + "wait 0.05\n";
             s += connectEveryPair();
             s += "wait 5\n";
         }
