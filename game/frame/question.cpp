@@ -16,6 +16,7 @@
 #include "game/activities/game18.h"
 #include "game/activities/game2.h"
 #include "game/activities/game3.h"
+#include "game/activities/game4.h"
 #include "game/activities/game7.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
@@ -41,7 +42,7 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game1>,   // 1 paint the letter
     &make<Game2>,   // 2 paint the number
     &make<Game3>,   // 3 connect the baby animals
-    nullptr,        // 4
+    &make<Game4>,   // 4 paint the different one
     nullptr,        // 5
     nullptr,        // 6
     &make<Game7>,   // 7 paint the shape

@@ -116,16 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
-    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; of these 1, 7, 10 and 18 exist.
-    EXPECT_EQ(GameLayer::nbOpenedActivities(), 4);
+    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; 15 is still to be built.
+    int onAndBuilt = 0;
+    for (int n : {1, 4, 7, 9, 10, 13, 15, 18}) onAndBuilt += Question::hasActivity(n) ? 1 : 0;
+    EXPECT_EQ(GameLayer::nbOpenedActivities(), onAndBuilt);
     EXPECT_TRUE(GameLayer::canPlay(1));
-    EXPECT_TRUE(GameLayer::canPlay(7));
-    EXPECT_FALSE(GameLayer::canPlay(4));  // on, not built
-    EXPECT_FALSE(GameLayer::canPlay(2));  // built, off
+    EXPECT_TRUE(GameLayer::canPlay(13));
+    EXPECT_FALSE(GameLayer::canPlay(15));  // on, not built
+    EXPECT_FALSE(GameLayer::canPlay(2));   // built, off
 }
 
 TEST_F(GameLayerTest, TheOnlyActivityOnRepeatsWhateverTheDraws) {
-    onlyOn({7, 4});
+    onlyOn({7, 15});
     store().setInt(keys::lastQuestionNumber, 7);
     draws({0});  // would be activity 1
     run(GameLayer::scene());
