@@ -17,6 +17,7 @@
 #include "game/activities/game2.h"
 #include "game/activities/game3.h"
 #include "game/activities/game4.h"
+#include "game/activities/game5_6.h"
 #include "game/activities/game7.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
@@ -43,8 +44,8 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game2>,   // 2 paint the number
     &make<Game3>,   // 3 connect the baby animals
     &make<Game4>,   // 4 paint the different one
-    nullptr,        // 5
-    nullptr,        // 6
+    &make<Game5>,   // 5 the tallest robot
+    &make<Game6>,   // 6 the shortest robot
     &make<Game7>,   // 7 paint the shape
     nullptr,        // 8
     nullptr,        // 9
