@@ -19,6 +19,7 @@
 #include "game/activities/game4.h"
 #include "game/activities/game5_6.h"
 #include "game/activities/game7.h"
+#include "game/activities/game8_9.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
@@ -47,8 +48,8 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game5>,   // 5 the tallest robot
     &make<Game6>,   // 6 the shortest robot
     &make<Game7>,   // 7 paint the shape
-    nullptr,        // 8
-    nullptr,        // 9
+    &make<Game8>,   // 8 the biggest one
+    &make<Game9>,   // 9 the smallest one
     &make<Game10>,  // 10 how many
     nullptr,        // 11
     nullptr,        // 12
