@@ -13,6 +13,7 @@
 #include "engine/platform/store.h"
 #include "game/activities/game1.h"
 #include "game/activities/game10.h"
+#include "game/activities/game13.h"
 #include "game/activities/game18.h"
 #include "game/activities/game2.h"
 #include "game/activities/game3.h"
@@ -53,7 +54,7 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game10>,  // 10 how many
     nullptr,        // 11
     nullptr,        // 12
-    nullptr,        // 13
+    &make<Game13>,  // 13 paint by position
     nullptr,        // 14
     nullptr,        // 15
     nullptr,        // 16
