@@ -14,6 +14,7 @@
 #include "game/activities/game1.h"
 #include "game/activities/game10.h"
 #include "game/activities/game13.h"
+#include "game/activities/game16.h"
 #include "game/activities/game18.h"
 #include "game/activities/game2.h"
 #include "game/activities/game3.h"
@@ -57,7 +58,7 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game13>,  // 13 paint by position
     nullptr,        // 14
     nullptr,        // 15
-    nullptr,        // 16
+    &make<Game16>,  // 16 objects by use
     nullptr,        // 17
     &make<Game18>,  // 18 connect the letters
 };
