@@ -61,6 +61,12 @@ class GameTest : public ::testing::Test {
     // Switches activity n on alone and shows a screen with its question: the activity's layer,
     // null if it has none. The first scripted draw is the screen's choice of activity.
     engine::Node* playOnly(int n);
+    // The same after scripting these draws (the screen's choice of activity first), as type T.
+    template <class T>
+    T* playOnly(int n, std::initializer_list<std::uint32_t> values) {
+        draws(values);
+        return dynamic_cast<T*>(playOnly(n));
+    }
 
     engine::Store& store() { return engine::director().store(); }
     engine::Node* mainLayer() const;

@@ -16,10 +16,7 @@ const Vec2 kCross[5] = {{350, 373}, {512, 493}, {674, 373}, {512, 253}, {512, 37
 
 class Game13Test : public GameTest {
   protected:
-    Game13* start(std::initializer_list<std::uint32_t> content) {
-        draws(content);
-        return dynamic_cast<Game13*>(playOnly(13));
-    }
+    Game13* start(std::initializer_list<std::uint32_t> content) { return playOnly<Game13>(13, content); }
 };
 
 }  // namespace

@@ -13,10 +13,7 @@ namespace {
 
 class Game16Test : public GameTest {
   protected:
-    Game16* start(std::initializer_list<std::uint32_t> content) {
-        draws(content);
-        return dynamic_cast<Game16*>(playOnly(16));
-    }
+    Game16* start(std::initializer_list<std::uint32_t> content) { return playOnly<Game16>(16, content); }
 };
 
 }  // namespace

@@ -17,10 +17,7 @@ const Vec2 kSlots[4] = {{282, 452}, {400, 282}, {602, 452}, {720, 282}};
 
 class Game4Test : public GameTest {
   protected:
-    Game4* start(std::initializer_list<std::uint32_t> content) {
-        draws(content);
-        return dynamic_cast<Game4*>(playOnly(4));
-    }
+    Game4* start(std::initializer_list<std::uint32_t> content) { return playOnly<Game4>(4, content); }
 };
 
 }  // namespace

@@ -30,8 +30,7 @@ const Vec2 kRow[3] = {{294, 370}, {512, 370}, {730, 370}};
 class RobotTest : public GameTest, public ::testing::WithParamInterface<Twin> {
   protected:
     PickOneActivity* start(std::initializer_list<std::uint32_t> content) {
-        draws(content);
-        return dynamic_cast<PickOneActivity*>(playOnly(GetParam().number));
+        return playOnly<PickOneActivity>(GetParam().number, content);
     }
 };
 

@@ -17,8 +17,7 @@ const Vec2 kSlots[3] = {{280, 412}, {512, 322}, {750, 404}};
 class SizesTest : public GameTest {
   protected:
     PickOneActivity* start(int n, std::initializer_list<std::uint32_t> content) {
-        draws(content);
-        return dynamic_cast<PickOneActivity*>(playOnly(n));
+        return playOnly<PickOneActivity>(n, content);
     }
 };
 
