@@ -100,7 +100,7 @@ TEST_F(SettingsTest, EverySwitchIsStoredAtOnceAndTheRotationFollows) {
     if (!wasOn) tap(*settings()->icon(unbuilt));
     EXPECT_FALSE(GameLayer::canPlay(unbuilt));
 
-    // With the other built activities off, 2 is the only one to play: the next question is one of it.
+    // With every other built activity off, 2 is the only one on: the next question is one of it.
     for (int n = 3; n <= Question::kActivities; ++n) {
         if (Question::hasActivity(n) && store().getBool(keys::options(n))) tap(*settings()->icon(n));
     }
