@@ -281,8 +281,8 @@ class Monkey {
         const ScreenTargets* on = screen();
         if (!on) return anywhere();
         const int roll = dice_.below(100);
-        if (roll < 60 && !on->answers.empty()) return pick(on->answers);
-        if (roll < 90 && !on->buttons.empty()) return pick(on->buttons);
+        if (roll < 75 && !on->answers.empty()) return pick(on->answers);
+        if (roll < 92 && !on->buttons.empty()) return pick(on->buttons);
         if (!on->pictures.empty()) return pick(on->pictures);
         if (!on->buttons.empty()) return pick(on->buttons);
         return anywhere();
