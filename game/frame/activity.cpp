@@ -51,11 +51,11 @@ std::string Activity::bannerText(const BannerText& banner) {
     return text;
 }
 
-Label* Activity::addBanner(const std::string& text, bool shrink) {
+Label* Activity::addBanner(const std::string& text) {
     auto label = Label::create(text, Utilities::localFont(), 40);
     label->setColor({255, 255, 255});
     label->setPosition(512, screenOffset().y + 640 - 43);
-    if (shrink) shrinkToWidth(*label, 870);
+    shrinkToWidth(*label, 870);
     return add(std::move(label));
 }
 

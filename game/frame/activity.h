@@ -55,9 +55,9 @@ class Activity : public engine::Layer {
   protected:
     // The text the banner shows in the current language.
     static std::string bannerText(const BannerText& banner);
-    // Adds the banner label centred under the pink bar; a text from the table is shrunk until it
-    // fits 870 units, an English one keeps its size.
-    engine::Label* addBanner(const std::string& text, bool shrink);
+    // Adds the banner label centred under the pink bar, shrunk until it fits 870 units, so that
+    // no text runs under the back and speaker buttons (in our font an English one can be wider).
+    engine::Label* addBanner(const std::string& text);
     // Adds the speaker button in the top right corner.
     ScaleButton* addSpeakerButton();
     // Speaks voice through the container.

@@ -11,8 +11,6 @@
 #include "engine/core/director.h"
 #include "engine/input/touch.h"
 #include "engine/platform/random.h"
-#include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -58,8 +56,7 @@ void ConnectingActivity::onEnter() {
         sprite->setAnchorPoint({0, 0.5f});
         line = add(std::move(sprite), 255);
     }
-    const bool english = director().store().getBool(keys::english);
-    banner_ = addBanner(bannerText(rules_.banner), !english);
+    banner_ = addBanner(bannerText(rules_.banner));
     addSpeakerButton();
     askQuestion();
 }

@@ -5,8 +5,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/platform/random.h"
-#include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
@@ -24,8 +22,7 @@ void PickOneActivity::onEnter() {
     addBeforeItems();
     buildItems();
     addAfterItems();
-    const bool english = director().store().getBool(keys::english);
-    banner_ = addBanner(bannerString(content_.banner), !english);
+    banner_ = addBanner(bannerString(content_.banner));
     addSpeakerButton();
     if (!content_.askBeforeItems) askQuestion();
 }

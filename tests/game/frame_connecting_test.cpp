@@ -441,3 +441,15 @@ TEST_F(ConnectingTest, EveryQuestionHoldsThreeNeighbouringPairsOncePerRow) {
         }
     }
 }
+
+// "Connect these baby animals to their parents." is wider than the bar between the buttons in our
+// font: it shrinks like a text from the table.
+TEST_F(ConnectingTest, TheEnglishBannerFitsBetweenTheButtons) {
+    ConnectingActivity* game = start(3, {2, 1, 0, 2, 0, 2, 1});
+    ASSERT_NE(game, nullptr);
+    Label* banner = game->banner();
+    if (banner->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
+    EXPECT_EQ(banner->string(), "Connect these baby animals to their parents.");
+    EXPECT_LT(banner->scale(), 1.0f);
+    EXPECT_LE(banner->contentSize().width * banner->scale(), 870.0f);
+}
