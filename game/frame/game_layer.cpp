@@ -51,7 +51,6 @@ void GameLayer::onEnter() {
     background->setScale(1.15f);
     background->setPosition(512, 320);
 
-    crayonColours_ = {Color3{0, 124, 255}, Color3{98, 214, 0}, Color3{255, 192, 0}, Color3{230, 0, 0}};
     addCrayonsToScene();
     nextQuestion(0);
 
@@ -110,12 +109,18 @@ void GameLayer::addCrayonsToScene() {
     crayonMenu_ = add(std::move(menu), 255);
 }
 
-Color3 GameLayer::getActiveColor() const {
-    const int n = getActiveColorNumber();
-    return crayonColours_[n >= 0 && n < 4 ? n : 0];
+Color3 GameLayer::crayonColour(int crayon) {
+    constexpr Color3 kColours[4] = {{0, 124, 255}, {98, 214, 0}, {255, 192, 0}, {230, 0, 0}};
+    return kColours[crayon >= 0 && crayon < 4 ? crayon : 0];
 }
 
-int GameLayer::getActiveColorNumber() const { return store().getInt(keys::whichCrayon); }
+Color3 GameLayer::getActiveColor() const { return crayonColour(getActiveColorNumber()); }
+
+// A stored crayon outside the four counts as the first, for the colour and for judging a pattern.
+int GameLayer::getActiveColorNumber() const {
+    const int n = store().getInt(keys::whichCrayon);
+    return n >= 0 && n < 4 ? n : 0;
+}
 
 std::vector<Sprite*> GameLayer::getKids() const {
     if (!boy_ || !girl_) return {};
@@ -128,7 +133,7 @@ int GameLayer::nbOpenedActivities() {
     return n;
 }
 
-bool GameLayer::canPlay(int n) { return Question::hasActivity(n) && store().getBool(keys::options(n)); }
+bool GameLayer::canPlay(int n) { return store().getBool(keys::options(n)); }
 
 void GameLayer::btnCrayon(MenuItem* sender) {
     director().audio().playEffect("changepencil.mp3");
@@ -173,17 +178,9 @@ int GameLayer::chooseActivity(int last) {
     }
     if (opened == 0) {
         // A store with every activity off (edited by hand or damaged) would never find one: play
-        // among all the activities that exist instead, and leave the store as it is.
+        // among all of them instead, and leave the store as it is.
         warn("no activity is switched on; playing all of them");
-        int built = 0;
-        for (int n = 1; n <= Question::kActivities; ++n) {
-            if (Question::hasActivity(n)) {
-                ++built;
-                r = n;
-            }
-        }
-        if (built <= 1) return r;
-        while (r == last || !Question::hasActivity(r)) r = drawActivity();
+        while (r == last) r = drawActivity();
         return r;
     }
     while (r == last || !canPlay(r)) r = drawActivity();

@@ -22,11 +22,12 @@ class GameLayer : public engine::Layer {
     void onEnter() override;
     void onBackKey() override {}  // the back key does nothing on this screen
 
+    // The colour of crayon 0 to 3 (blue, green, yellow, red).
+    static engine::Color3 crayonColour(int crayon);
     engine::Color3 getActiveColor() const;
     int getActiveColorNumber() const;
     std::vector<engine::Sprite*> getKids() const;
 
-    // Activities still to be built count as switched off.
     static int nbOpenedActivities();
     static bool canPlay(int n);
 
@@ -45,7 +46,6 @@ class GameLayer : public engine::Layer {
 
     engine::Menu* crayonMenu_ = nullptr;
     Question* question_ = nullptr;
-    std::array<engine::Color3, 4> crayonColours_{};
     engine::Sprite* boy_ = nullptr;
     engine::Sprite* girl_ = nullptr;
     engine::Sprite* boyBlink_ = nullptr;

@@ -36,6 +36,7 @@ void PickOneActivity::buildItems() {
         item->setScale(slot.scale);
         item->correct = slot.correct;
         item->soundName = slot.sound;
+        item->colourNumber = slot.crayon;
 
         auto fill = Sprite::createWithFrame(slot.fillFrame);
         fill->setScale(slot.scale);
@@ -52,21 +53,36 @@ void PickOneActivity::buildItems() {
 
 void PickOneActivity::askQuestion() { speak(content_.voice); }
 
+namespace {
+
+void playPencil() {
+    director().audio().playEffect(Utilities::append("pencil", static_cast<int>(random32() % 5 + 1), ".mp3"));
+}
+
+}  // namespace
+
+void PickOneActivity::paint(ItemChoice* sender) {
+    ++rightTaps_;
+    if (Sprite* fill = sender->fill()) {
+        fill->setVisible(true);
+        if (GameLayer* game = screen()) crayonSymbols::paint(*fill, *game);
+    }
+}
+
 void PickOneActivity::answer(ItemChoice* sender) {
     Question* q = container();
     if (!q || rightTaps_ >= needed_) return;
+    if (content_.crayonJudges) {
+        answerByCrayon(*q, sender);
+        return;
+    }
     if (sender->correct) {
         q->particle(sender);
-        director().audio().playEffect(
-            Utilities::append("pencil", static_cast<int>(random32() % 5 + 1), ".mp3"));
+        playPencil();
         q->playSound("", 0.4f, sender->soundName);
         q->rightAnswer(1);
         sender->setEnabled(false);
-        ++rightTaps_;
-        if (Sprite* fill = sender->fill()) {
-            fill->setVisible(true);
-            if (GameLayer* game = screen()) crayonSymbols::paint(*fill, *game);
-        }
+        paint(sender);
         q->particle(sender);
         if (rightTaps_ >= needed_) lastRightTap();
         return;
@@ -77,4 +93,19 @@ void PickOneActivity::answer(ItemChoice* sender) {
     } else {
         q->wrongAnswer(1);
     }
+}
+
+void PickOneActivity::answerByCrayon(Question& q, ItemChoice* sender) {
+    GameLayer* game = screen();
+    if (!game) return;
+    if (sender->colourNumber != game->getActiveColorNumber()) {
+        q.wrongAnswer(1);
+        return;
+    }
+    if (!sender->fill() || sender->fill()->isVisible()) return;
+    q.particle(sender);
+    playPencil();
+    q.rightAnswer(1);
+    paint(sender);
+    if (rightTaps_ >= needed_) lastRightTap();
 }

@@ -9,6 +9,10 @@
 // items (a panel, a sequence under them), pictures drawn after them (over them, before the
 // banner), and what the tap that gives the last needed right answer does after painting (the
 // question ends by default; counting the pictures aloud first is another ending).
+//
+// Instead of the right flags, the crayon may judge a tap (a pattern to copy): an item is right
+// when the raised crayon is its own; it is painted once, with one star burst and no sound of its
+// own, stays tappable, and a tap on it painted is ignored with its crayon and wrong with another.
 #pragma once
 
 #include <string>
@@ -17,6 +21,7 @@
 #include "game/frame/activity.h"
 
 class ItemChoice;
+class Question;
 
 // One answer picture: its outline frame and the white fill frame drawn under it.
 struct PickOneItem {
@@ -26,6 +31,7 @@ struct PickOneItem {
     bool correct = false;
     std::string sound;  // empty: the item says nothing
     float scale = 1;    // the item's and its fill's
+    int crayon = 0;     // the crayon that paints it right, when the crayon judges the taps
 };
 
 enum class WrongTap {
@@ -40,6 +46,7 @@ struct PickOneContent {
     QuestionVoice voice;
     WrongTap wrongTap = WrongTap::SayItThenFrown;
     bool askBeforeItems = false;  // the question is spoken before the pictures are built
+    bool crayonJudges = false;    // each item's crayon, not its right flag, decides
 };
 
 class PickOneActivity : public Activity {
@@ -68,6 +75,9 @@ class PickOneActivity : public Activity {
 
   private:
     void buildItems();
+    void answerByCrayon(Question& q, ItemChoice* sender);
+    // Shows the item's fill in the raised crayon's colour and counts the right tap.
+    void paint(ItemChoice* sender);
 
     int needed_ = 1;
     int rightTaps_ = 0;

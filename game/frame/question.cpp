@@ -13,7 +13,10 @@
 #include "engine/platform/store.h"
 #include "game/activities/game1.h"
 #include "game/activities/game10.h"
+#include "game/activities/game11_14.h"
+#include "game/activities/game12.h"
 #include "game/activities/game13.h"
+#include "game/activities/game15_17.h"
 #include "game/activities/game16.h"
 #include "game/activities/game18.h"
 #include "game/activities/game2.h"
@@ -40,8 +43,7 @@ std::unique_ptr<Layer> make() {
     return T::create();
 }
 
-// Activity number n is row n - 1. An empty row is an activity still to be built; the activity
-// screen leaves it out of the rotation.
+// Activity number n is row n - 1.
 constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game1>,   // 1 paint the letter
     &make<Game2>,   // 2 paint the number
@@ -53,13 +55,13 @@ constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
     &make<Game8>,   // 8 the biggest one
     &make<Game9>,   // 9 the smallest one
     &make<Game10>,  // 10 how many
-    nullptr,        // 11
-    nullptr,        // 12
+    &make<Game11>,  // 11 the number that comes next
+    &make<Game12>,  // 12 paint by the colour pattern
     &make<Game13>,  // 13 paint by position
-    nullptr,        // 14
-    nullptr,        // 15
+    &make<Game14>,  // 14 the shape that comes next
+    &make<Game15>,  // 15 paint all the faces of a mood
     &make<Game16>,  // 16 objects by use
-    nullptr,        // 17
+    &make<Game17>,  // 17 paint all the balloons
     &make<Game18>,  // 18 connect the letters
 };
 

@@ -17,8 +17,8 @@ class Question : public engine::Layer {
     std::string typeName() const override { return "Question"; }
     void describe(engine::Fields& fields) const override;
 
-    // The one table of activities by number: the activity layer for n, or null when activity n
-    // is not built (yet) or n is outside 1 to 18.
+    // The one table of activities by number: the activity layer for n, or null when n is outside
+    // 1 to 18.
     static std::unique_ptr<engine::Layer> createActivity(int n);
     static bool hasActivity(int n);
     static constexpr int kActivities = 18;

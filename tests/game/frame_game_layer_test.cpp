@@ -115,19 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"tall", {1280, 960}, {934, 46}, {94, 46}, {512, 654}, {43, 661}, {512, 661}, {981, 661}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameLayerTest, ActivitiesNotBuiltCountAsSwitchedOff) {
-    // The first-start choice: 1, 4, 7, 9, 10, 13, 15 and 18 on; 15 is still to be built.
-    int onAndBuilt = 0;
-    for (int n : {1, 4, 7, 9, 10, 13, 15, 18}) onAndBuilt += Question::hasActivity(n) ? 1 : 0;
-    EXPECT_EQ(GameLayer::nbOpenedActivities(), onAndBuilt);
-    EXPECT_TRUE(GameLayer::canPlay(1));
-    EXPECT_TRUE(GameLayer::canPlay(13));
-    EXPECT_FALSE(GameLayer::canPlay(15));  // on, not built
-    EXPECT_FALSE(GameLayer::canPlay(2));   // built, off
-}
-
 TEST_F(GameLayerTest, TheOnlyActivityOnRepeatsWhateverTheDraws) {
-    onlyOn({7, 15});
+    onlyOn({7});
     store().setInt(keys::lastQuestionNumber, 7);
     draws({0});  // would be activity 1
     run(GameLayer::scene());

@@ -90,19 +90,9 @@ TEST_F(SettingsTest, EverySwitchIsStoredAtOnceAndTheRotationFollows) {
     EXPECT_TRUE(GameLayer::canPlay(2));
     EXPECT_EQ(count("button.wav"), 2u);
 
-    // An activity not built yet: its switch still works, the rotation leaves it out.
-    int unbuilt = Question::kActivities;
-    while (unbuilt > 0 && Question::hasActivity(unbuilt)) --unbuilt;
-    ASSERT_GT(unbuilt, 0);
-    const bool wasOn = store().getBool(keys::options(unbuilt));
-    tap(*settings()->icon(unbuilt));
-    EXPECT_EQ(store().getBool(keys::options(unbuilt)), !wasOn);
-    if (!wasOn) tap(*settings()->icon(unbuilt));
-    EXPECT_FALSE(GameLayer::canPlay(unbuilt));
-
-    // With every other built activity off, 2 is the only one on: the next question is one of it.
+    // With every other activity off, 2 is the only one on: the next question is one of it.
     for (int n = 3; n <= Question::kActivities; ++n) {
-        if (Question::hasActivity(n) && store().getBool(keys::options(n))) tap(*settings()->icon(n));
+        if (store().getBool(keys::options(n))) tap(*settings()->icon(n));
     }
     director().replaceScene(GameLayer::scene());
     step();

@@ -43,10 +43,14 @@ int questionsWanted() {
 
 class SoakTest : public GameTest {
   protected:
-    // The right answers still to paint on the screen, and the connecting pictures not yet joined.
+    // The right answers still to paint on the screen (a pattern's shapes are right with their own
+    // crayon), and the connecting pictures not yet joined.
     void collect(Node* node, std::vector<Node*>& right, std::vector<ItemChoice18*>& pairs) {
         if (!node || !node->isVisible()) return;
         if (auto* item = dynamic_cast<ItemChoice*>(node); item && item->correct && item->isEnabled())
+            right.push_back(item);
+        if (auto* item = dynamic_cast<ItemChoice*>(node);
+            item && find(mainLayer(), "Game12") && item->fill() && !item->fill()->isVisible())
             right.push_back(item);
         if (auto* item = dynamic_cast<ItemChoice18*>(node); item && !item->done) pairs.push_back(item);
         for (Node* child : node->children()) collect(child, right, pairs);
@@ -68,7 +72,10 @@ class SoakTest : public GameTest {
         std::vector<ItemChoice18*> pairs;
         collect(mainLayer(), right, pairs);
         if (!right.empty()) {
-            tap(*right.front());
+            auto* item = static_cast<ItemChoice*>(right.front());
+            if (auto* game = layer<GameLayer>(); game && find(mainLayer(), "Game12"))
+                tap(*game->crayonMenu()->children()[static_cast<std::size_t>(item->colourNumber)]);
+            tap(*item);
             return true;
         }
         for (ItemChoice18* a : pairs) {
