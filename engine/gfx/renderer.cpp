@@ -83,13 +83,20 @@ Renderer::~Renderer() { liveRenderers().erase(id_); }
 const Texture* Renderer::own(const Texture* texture) {
     if (!texture) return nullptr;
     if (texture->madeBy_ == id_) return texture;
-    if (!texture->pixels_) return nullptr;
     auto& copies = texture->copies_;
     for (auto& [id, copy] : copies)
         if (id == id_) return copy.get();
+    std::shared_ptr<const Image> pixels = texture->pixels_;
+    if (!pixels && texture->reload_) {
+        pixels = texture->reload_();
+        if (!pixels) texture->reload_ = nullptr;  // logged once; the picture stays empty
+    }
+    if (!pixels) return nullptr;
     const auto& live = liveRenderers();
     std::erase_if(copies, [&](const auto& entry) { return !live.count(entry.first); });
-    copies.emplace_back(id_, copyOf(texture->pixels_));
+    copies.emplace_back(id_, copyOf(pixels));
+    // Pixels that can be read again are not kept beside a copy of their own.
+    texture->pixels_ = holdsPixels() && texture->reload_ ? nullptr : pixels;
     return copies.back().second.get();
 }
 
@@ -164,6 +171,16 @@ bool loadImage(const std::string& path, Image& out) {
         return false;
     }
     return decodeImage(*bytes, path, out);
+}
+
+bool imageSize(const std::string& bytes, const std::string& path, int& width, int& height) {
+    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
+        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    width = static_cast<int>(bigEndian(bytes, 16));
+    height = static_cast<int>(bigEndian(bytes, 20));
+    return true;
 }
 
 bool decodeImage(const std::string& bytes, const std::string& path, Image& out) {

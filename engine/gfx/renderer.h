@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +19,16 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
-// A texture as the renderer holds it. The image is kept so textures can be re-created when the
-// drawing surface is lost (Android) and so the software screenshot can draw them.
+// A texture as the renderer holds it. Its pixels are kept unless the renderer holds a copy of its
+// own (a GPU texture) and they can be read again from the packaged file, so a decoded picture
+// lives once; a renderer made later (a lost surface on Android, a screenshot) copies them again.
 class Texture {
   public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
-    // The pixels of a texture made through Textures (null for a renderer's own textures): any
-    // renderer can draw such a texture by making its own copy on first use.
+    // The pixels of a texture made through Textures while they are kept (null for a renderer's
+    // own textures): any renderer can draw such a texture by making its own copy on first use.
     const Image* pixels() const { return pixels_.get(); }
     // Unique for the program's life: a frame's call on a new texture never looks like an old one.
     std::uint64_t serial() const { return serial_; }
@@ -38,7 +40,10 @@ class Texture {
     int height_ = 0;
     std::uint64_t serial_ = nextSerial();
     std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
-    std::shared_ptr<const Image> pixels_;
+    mutable std::shared_ptr<const Image> pixels_;
+    // Reads the pixels again from the packaged file, for a picture whose pixels are not kept
+    // (null when they live only in memory, or when reading failed once).
+    mutable std::function<std::shared_ptr<const Image>()> reload_;
     // Copies made by renderers, by renderer id (a copy of a renderer that is gone is dropped).
     mutable std::vector<std::pair<std::uint64_t, std::shared_ptr<Texture>>> copies_;
 };
@@ -91,6 +96,9 @@ class Renderer {
     std::uint64_t framesDrawn() const { return frames_; }
     std::uint64_t pixelsDrawn() const { return pixels_; }
 
+    // True when this renderer's textures hold their own copy of the pixels (on the GPU), so the
+    // decoded pictures need not be kept while it lives.
+    virtual bool holdsPixels() const { return false; }
     // The texture this renderer draws for `texture`: itself if this renderer made it, else this
     // renderer's copy of its pixels, made on first use. Null if it cannot be drawn here.
     const Texture* own(const Texture* texture);
@@ -131,6 +139,9 @@ class NullRenderer : public Renderer {
 bool loadImage(const std::string& path, Image& out);
 // The same from the bytes of a file; `path` names it in the log line.
 bool decodeImage(const std::string& bytes, const std::string& path, Image& out);
+// The size the bytes of a PNG file declare, after the same checks, without decoding them; false
+// and a log line on failure.
+bool imageSize(const std::string& bytes, const std::string& path, int& width, int& height);
 bool savePng(const std::string& path, const Image& image);
 
 }  // namespace engine

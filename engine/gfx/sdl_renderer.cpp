@@ -135,8 +135,14 @@ void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage
     batch.texture = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Bars beside a picture shown scaled to another shape need clearing; else the copy covers all.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != w || outH != h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetTextureBlendMode(batch.picture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, batch.picture, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }

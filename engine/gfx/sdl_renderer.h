@@ -18,6 +18,7 @@ class SdlRenderer : public Renderer {
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
     std::shared_ptr<Texture> createTexture(const Image& image) override;
+    bool holdsPixels() const override { return true; }
     // SDL_RenderGeometry calls so far (one per batch).
     std::uint64_t submissions() const { return submissions_; }
     SDL_Renderer* sdl() const { return renderer_; }

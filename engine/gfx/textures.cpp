@@ -1,5 +1,5 @@
-// The texture cache and the sprite-frame cache. Every texture handed out keeps its pixels, so a
-// new renderer (or the screenshot's software renderer) can make its own copy when it draws it.
+// The texture cache and the sprite-frame cache. A texture from a file can always be read again, so
+// its pixels are dropped once a renderer holds its own copy; atlas pages are read when first drawn.
 #include "engine/gfx/textures.h"
 
 #include <set>
@@ -14,11 +14,33 @@ namespace engine {
 namespace {
 
 class PixelTexture : public Texture {
-public:
+  public:
     explicit PixelTexture(Image image) {
         width_ = image.width;
         height_ = image.height;
         pixels_ = std::make_shared<const Image>(std::move(image));
+    }
+    // A picture of a packaged file, decoded already or (an atlas page) only when first drawn.
+    PixelTexture(int width, int height, std::shared_ptr<const Image> pixels, const std::string& folder,
+                 const std::string& name) {
+        width_ = width;
+        height_ = height;
+        pixels_ = std::move(pixels);
+        reload_ = [folder, name, width, height]() -> std::shared_ptr<const Image> {
+            const std::string label = assetLabel(folder, name);
+            const auto bytes = readAsset(folder, name);
+            Image image;
+            if (!bytes) {
+                warn("cannot read the image %s", label.c_str());
+                return nullptr;
+            }
+            if (!decodeImage(*bytes, label, image)) return nullptr;
+            if (image.width != width || image.height != height) {
+                warn("the image %s changed its size while the game ran", label.c_str());
+                return nullptr;
+            }
+            return std::make_shared<const Image>(std::move(image));
+        };
     }
 };
 
@@ -39,13 +61,15 @@ struct Textures::Impl {
     std::set<std::string> atlases;
     std::vector<std::weak_ptr<Texture>> made;
 
-    std::shared_ptr<Texture> make(Image image) {
-        std::shared_ptr<Texture> texture = std::make_shared<PixelTexture>(std::move(image));
+    std::shared_ptr<Texture> keep(std::shared_ptr<Texture> texture) {
         // Upload now, while a scene is being built, rather than in the middle of its first frame.
-        if (renderer) renderer->own(texture.get());
+        if (renderer && texture->pixels()) renderer->own(texture.get());
         std::erase_if(made, [](const auto& weak) { return weak.expired(); });
         made.push_back(texture);
         return texture;
+    }
+    std::shared_ptr<Texture> make(Image image) {
+        return keep(std::make_shared<PixelTexture>(std::move(image)));
     }
 };
 
@@ -62,8 +86,9 @@ Textures::Textures() : impl_(std::make_unique<Impl>()) {}
 void Textures::setRenderer(Renderer* renderer) {
     impl_->renderer = renderer;
     if (!renderer) return;
+    // What is not in memory is read again from its file when first drawn.
     for (const auto& weak : impl_->made)
-        if (auto texture = weak.lock()) renderer->own(texture.get());
+        if (auto texture = weak.lock(); texture && texture->pixels()) renderer->own(texture.get());
 }
 
 Renderer& Textures::renderer() { return impl_->renderer ? *impl_->renderer : impl_->null; }
@@ -79,7 +104,9 @@ std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::st
     if (!bytes) {
         warn("cannot read the image %s", assetLabel(folder, name).c_str());
     } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
-        return impl_->files[key] = impl_->make(std::move(image));
+        const int w = image.width, h = image.height;
+        return impl_->files[key] = impl_->keep(std::make_shared<PixelTexture>(
+                   w, h, std::make_shared<const Image>(std::move(image)), folder, name));
     }
     impl_->missingFiles.insert(key);
     return nullptr;
@@ -103,11 +130,15 @@ bool Textures::addAtlas(const std::string& plistName) {
         warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", plistName.c_str());
         return false;
     }
-    auto page = file("atlases", *pageName);
-    if (!page) {
+    // The page is decoded when one of its frames is first drawn: a screen that shows none of
+    // them does not hold it.
+    const auto pageBytes = readAsset("atlases", *pageName);
+    int pageW = 0, pageH = 0;
+    if (!pageBytes || !imageSize(*pageBytes, assetLabel("atlases", *pageName), pageW, pageH)) {
         warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
         return false;
     }
+    auto page = impl_->keep(std::make_shared<PixelTexture>(pageW, pageH, nullptr, "atlases", *pageName));
     for (const auto& [name, entry] : plist::entries(frames)) {
         if (!plist::isDictionary(entry)) {
             warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());

@@ -32,7 +32,7 @@ const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 class SpriteTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         engine::Image page = solid(8, 8, {0, 0, 0, 0});
@@ -155,6 +155,49 @@ TEST_F(SpriteTest, UnknownFramesAndBrokenAtlasesAreLoggedAndLeaveEmptySprites) {
 
     auto& drawn = drawScene(std::move(a));
     EXPECT_TRUE(drawn.draws.empty());
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A renderer whose textures hold their own copy, as a GPU's do.
+class HoldingRenderer : public CaptureRenderer {
+  public:
+    bool holdsPixels() const override { return true; }
+};
+
+TEST_F(SpriteTest, PicturesAreDecodedOnceWhenNeededAndReadAgainForANewRenderer) {
+    auto& textures = engine::Textures::get();
+    HoldingRenderer gpu;
+    textures.setRenderer(&gpu);
+    writePng("images/red.png", solid(4, 4, {255, 0, 0, 255}));
+    ASSERT_TRUE(textures.addAtlas("Test.plist"));
+    const engine::Texture* page = textures.frame("dot.png")->texture.get();
+    EXPECT_EQ(page->pixels(), nullptr) << "an atlas page is not decoded before a frame of it is drawn";
+    EXPECT_TRUE(gpu.made.empty());
+
+    auto scene = engine::Scene::create();
+    auto* dot = scene->add(engine::Sprite::createWithFrame("dot.png"));
+    dot->setAnchorPoint({0, 0});
+    dot->setScale(10);
+    scene->add(engine::Sprite::createWithFile("red.png"))->setPosition(150, 150);
+    engine::Director::get().runWithScene(std::move(scene));
+    engine::Director::get().step();
+    engine::Director::get().draw(gpu);
+    ASSERT_EQ(gpu.made.size(), 2u);  // the picture file and the page, each once
+    EXPECT_EQ(textures.pixels(textures.image("red.png").get()), nullptr) << "kept beside the GPU's copy";
+    EXPECT_EQ(page->pixels(), nullptr);
+
+    // The surface is lost: a new renderer reads both files again.
+    textures.setRenderer(nullptr);
+    Canvas canvas(200, 200);
+    engine::Director::get().draw(canvas.renderer());
+    EXPECT_EQ(canvas.pixel(20, 25).r, 255);
+    EXPECT_EQ(canvas.pixel(150, 150).r, 255);
+    EXPECT_EQ(linesContaining("cannot"), 0);
 }
 
 }  // namespace
