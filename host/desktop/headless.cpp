@@ -4,6 +4,8 @@
 // the tap. Frames are counted, not timed, so nothing depends on the machine's speed.
 #include "host/desktop/headless.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,6 +29,7 @@
 #include "game/util/utilities.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/script.h"
+#include "host/desktop/window.h"
 
 namespace desktop {
 
@@ -143,7 +146,9 @@ class Session {
                              }});
 
         engine::setAssetRoot(options_.assetsDir);
-        engine::Textures::get().setRenderer(&renderer_);
+        if (options_.drawn) openWindow();
+        if (!renderer_) renderer_ = std::make_unique<engine::NullRenderer>();
+        engine::Textures::get().setRenderer(renderer_.get());
 
         std::unique_ptr<engine::Store> store;
         if (options_.storeDir.empty()) {
@@ -173,14 +178,23 @@ class Session {
         app::rendererInitialised(options_.width, options_.height);
     }
 
+    ~Session() {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
     // A screenshot could not be written.
     bool fileFailed() const { return fileFailed_; }
     // What the frames of the run cost: those in which anything changed on screen, and the pixels
     // a renderer painted in them.
     engine::Fields frameCost() const {
         return engine::Fields()
-            .addRaw("drawn", std::to_string(renderer_.framesDrawn()))
-            .addRaw("pixels", std::to_string(renderer_.pixelsDrawn()));
+            .addRaw("drawn", std::to_string(renderer_->framesDrawn()))
+            .addRaw("pixels", std::to_string(renderer_->pixelsDrawn()));
     }
 
     // False once the game asked to end.
@@ -188,7 +202,8 @@ class Session {
         engine::Director& director = engine::director();
         if (director.hasEnded()) return false;
         director.step(engine::kFrame);
-        if (director.needsRedraw()) director.draw(renderer_);
+        if (window_) SDL_PumpEvents();
+        if (director.needsRedraw()) director.draw(*renderer_);
         return !director.hasEnded();
     }
 
@@ -252,6 +267,23 @@ class Session {
     }
 
   private:
+    // The window the frames are drawn into with --drawn; without one the run goes on undrawn.
+    void openWindow() {
+        SDL_Window* window =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
+                ? SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                   options_.height, SDL_WINDOW_SHOWN)
+                : nullptr;
+        bool vsync = false;
+        if (window) renderer_ = windowRenderer(window, options_.width, options_.height, vsync, sdl_);
+        if (!renderer_) {
+            errors_ << "kolirama: --drawn: no window (" << SDL_GetError() << "); the run is not drawn\n";
+            if (window) SDL_DestroyWindow(window);
+            return;
+        }
+        window_ = window;
+    }
+
     engine::Vec2 toWindow(const Command& c) const {
         return {origin_.x + scale_ * c.x, origin_.y + scale_ * c.y};
     }
@@ -259,7 +291,9 @@ class Session {
     const Options& options_;
     Trace& trace_;
     std::ostream& errors_;
-    engine::NullRenderer renderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
     float scale_ = 1;
     engine::Vec2 origin_{};
     long long frames_ = 0;

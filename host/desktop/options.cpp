@@ -120,13 +120,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (arg == "--trace") {
             if (!value(v)) return false;
             out.trace = v;
+        } else if (arg == "--drawn") {
+            out.drawn = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
     }
-    if (!out.headless && (!out.script.empty() || !out.trace.empty())) {
-        error = "--script and --trace belong to headless runs: add --headless";
+    if (!out.headless && (!out.script.empty() || !out.trace.empty() || out.drawn)) {
+        error = "--script, --trace and --drawn belong to headless runs: add --headless";
         return false;
     }
     return true;
@@ -146,6 +148,8 @@ std::string usage() {
            "  --set KEY=VALUE   store a setting before the start (true/false, integer, or text)\n"
            "  --script FILE|-   headless: commands to play (- reads standard input)\n"
            "  --trace FILE|-    headless: write the trace as JSON Lines (- writes standard output)\n"
+           "  --drawn           headless: draw every frame that changed into a window, as the game's\n"
+           "                    window would (for benchmarks; needs a display)\n"
            "  --version         print the version\n";
 }
 

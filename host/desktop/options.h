@@ -22,8 +22,8 @@ struct Options {
     int height = 720;
     bool windowGiven = false;  // --window was on the command line (--fullscreen then keeps it)
     bool fullscreen = false;
-    std::optional<std::string> lang;  // a game code ("ge") or a locale ("de_AT.UTF-8")
-    std::string storeDir;             // empty: the user's data folder (headless: memory only)
+    std::optional<std::string> lang;             // a game code ("ge") or a locale ("de_AT.UTF-8")
+    std::string storeDir;                        // empty: the user's data folder (headless: memory only)
     std::string assetsDir = defaultAssetsDir();  // a folder, or a .zip archive
     bool verbose = false;
     bool headless = false;
@@ -33,6 +33,7 @@ struct Options {
     std::vector<std::pair<std::string, engine::Store::Value>> settings;
     std::string script;  // file, "-" for standard input, empty for none
     std::string trace;   // file, "-" for standard output, empty for none
+    bool drawn = false;  // headless: every changed frame is drawn into a window (benchmarks)
     bool help = false;
     bool version = false;
 };

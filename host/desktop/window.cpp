@@ -272,9 +272,9 @@ bool softwareAsked() {
     return driver && std::strcmp(driver, "software") == 0;
 }
 
-// The window's renderer: SDL's accelerated one with vsync where there is one, else our software
-// backend on the window's surface.
-std::unique_ptr<engine::Renderer> createRenderer(SDL_Window* window, int width, int height, bool& vsync,
+}  // namespace
+
+std::unique_ptr<engine::Renderer> windowRenderer(SDL_Window* window, int width, int height, bool& vsync,
                                                  SDL_Renderer*& sdl) {
     vsync = false;
     sdl = nullptr;
@@ -301,8 +301,6 @@ std::unique_ptr<engine::Renderer> createRenderer(SDL_Window* window, int width, 
     }
     return std::make_unique<WindowSurfaceRenderer>(window, picture);
 }
-
-}  // namespace
 
 Micros sleepTime(engine::Director& director, Micros pending) {
     const Micros nextFrame = engine::kFrame - pending;
@@ -359,7 +357,7 @@ int runWindow(const Options& options) {
         SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     bool vsync = false;
     SDL_Renderer* sdl = nullptr;
-    auto renderer = window ? createRenderer(window, width, height, vsync, sdl) : nullptr;
+    auto renderer = window ? windowRenderer(window, width, height, vsync, sdl) : nullptr;
     if (!renderer) {
         std::cerr << "kolirama: cannot open a window (" << SDL_GetError()
                   << "); run it headless: kolirama --headless --trace -\n";

@@ -1,12 +1,18 @@
 // The desktop window: SDL window and event loop that plays the game with the mouse as one finger.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/types.h"
 #include "host/desktop/options.h"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace engine {
 class Director;
-}
+class Renderer;
+}  // namespace engine
 
 namespace desktop {
 
@@ -18,6 +24,12 @@ engine::Micros sleepTime(engine::Director& director, engine::Micros pending);
 
 // True when SDL has a display to open a window on (X11, Wayland, or a video driver asked for).
 bool haveDisplay();
+
+// The renderer a window of the game's size is drawn with: SDL's accelerated one (with vsync where
+// it has it) where there is one, else the software backend on the window's surface. `sdl` is the
+// SDL renderer to destroy after it (null for the software backend); null on failure.
+std::unique_ptr<engine::Renderer> windowRenderer(SDL_Window* window, int width, int height, bool& vsync,
+                                                 SDL_Renderer*& sdl);
 
 // Opens the window, plays until it is closed (or the game ends) and returns the exit status.
 int runWindow(const Options& options);
