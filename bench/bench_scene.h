@@ -1,5 +1,5 @@
 // Shared by the benchmarks: a throw-away asset folder with one sprite picture, so the scenes are
-// built through the same calls the game makes.
+// built through the same calls the game makes; it is removed when the benchmark ends.
 #pragma once
 
 #include <cstdlib>
@@ -11,9 +11,18 @@
 
 namespace benchscene {
 
+// The folder, removed when the benchmark ends.
+struct BenchFolder {
+    std::string dir;
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 // Makes the folder once per process and points the engine at it; the picture is a 32 x 32 ball.
 inline void useBenchAssets() {
-    static const std::string root = [] {
+    static const BenchFolder root = [] {
         char pattern[] = "/tmp/kolirama-bench-XXXXXX";
         std::string dir = mkdtemp(pattern);
         std::filesystem::create_directories(dir + "/images");
@@ -26,9 +35,9 @@ inline void useBenchAssets() {
                                                    std::uint8_t(inside ? 255 : 0)});
             }
         engine::savePng(dir + "/images/ball.png", ball);
-        return dir;
+        return BenchFolder{dir};
     }();
-    engine::setAssetRoot(root);
+    engine::setAssetRoot(root.dir);
 }
 
 }  // namespace benchscene
