@@ -1,6 +1,7 @@
 // A person's recording of a line replaces the synthesised clip: it is trimmed and levelled like a
 // synthesised one, counted in the build's report and checked against the same delays (a take that
-// is too long fails the build instead of being sped up).
+// is too long fails the build instead of being sped up, and so does a word named in a row that
+// lasts longer than its spacing).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ class RecordedVoice : public ::testing::Test {
         write("lines.tsv", "qgame1.mp3\tPaint the letter\nl1.mp3\tA\n");
         write("voices.tsv", "en\ten-us+f3\t65\t140\n");
         write("delays.tsv", "en\tqgame1.mp3\t1.6\n");
+        write("spacings.tsv", "1.0\tl1.mp3\n");
         write("names.txt", "qgame1.mp3\nl1.mp3\n");
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -64,9 +66,10 @@ class RecordedVoice : public ::testing::Test {
 
     ToolRun speak() {
         std::string command = std::string(KOLIRAMA_VOICES_TOOL) + " --code en --lines " + p("lines.tsv") +
-                              " --voices " + p("voices.tsv") + " --delays " + p("delays.tsv") + " --names " +
-                              p("names.txt") + " --recorded " + p("recorded") + " --out " + p("out") +
-                              " --cache " + p("cache") + " > " + p("report.txt") + " 2>&1";
+                              " --voices " + p("voices.tsv") + " --delays " + p("delays.tsv") +
+                              " --spacings " + p("spacings.tsv") + " --names " + p("names.txt") +
+                              " --recorded " + p("recorded") + " --out " + p("out") + " --cache " +
+                              p("cache") + " > " + p("report.txt") + " 2>&1";
         ToolRun run;
         run.status = std::system(command.c_str());
         std::ifstream in(dir_ / "report.txt");
@@ -92,14 +95,15 @@ TEST_F(RecordedVoice, ReplacesTheSynthesisedClipTrimmedAndLevelled) {
     EXPECT_NEAR(loudnessDb(clip.samples), -20.0, 1.5);
 }
 
-TEST_F(RecordedVoice, TooLongForItsDelayOrTooShortToHearFailsTheBuild) {
+TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
     struct Case {
         const char* file;
         double seconds;
         const char* complaint;
     };
     for (const Case& c : {Case{"qgame1.wav", 1.8, "the next sound starts at 1.60 s"},
-                          Case{"l1.wav", 0.15, "too short to hear"}}) {
+                          Case{"l1.wav", 0.15, "too short to hear"},
+                          Case{"l1.wav", 1.1, "the next word of its row follows at 1.00 s"}}) {
         fs::remove_all(dir_ / "recorded");
         fs::create_directories(dir_ / "recorded");
         writeTake(dir_ / "recorded" / c.file, c.seconds);

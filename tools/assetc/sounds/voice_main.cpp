@@ -6,10 +6,11 @@
 // this program's own bytes) and the moments its voice starts and ends, so an unchanged line is
 // never spoken again and the delay checks need no decoding.
 //
-// Questions that another recording follows after a delay must be over by then; a line that is a
-// little long is spoken faster (never more than kMaxSpeedUp) until it fits, and one that would leave
-// a long silence before the asked word is spoken more slowly (never below kMaxSlowDown). Where both
-// start together (0.01 s), the question gets a leading pause as long as the longest asked word, and
+// Questions that another recording follows after a delay must be over by then, and so must words
+// the game names one after another at a fixed pace before the next of the row; a line that is a
+// little long is spoken faster (never faster than the language's fastest pace) until it fits, and one that
+// would leave a long silence before the asked word is spoken more slowly (never below kMaxSlowDown). Where
+// both start together (0.01 s), the question gets a leading pause as long as the longest asked word, and
 // asked words are kept short enough that the shortest of them is not followed by a long wait. A
 // word too short for a small child to catch is spoken more slowly.
 #include <unistd.h>
@@ -48,7 +49,8 @@ constexpr double kPeakDb = -2.0;
 constexpr double kSilenceDb = -45.0;        // below this a moment counts as silent
 constexpr double kGapBeforeNext = 0.05;     // a question ends at least this long before its follower
 constexpr double kRoomGap = 0.1;            // pause after the asked word when both start together
-constexpr double kMaxSpeedUp = 1.35;        // faster than this would be too fast for a small child
+constexpr double kMaxSpeedUp = 1.35;        // where a language names no fastest pace: faster would be
+                                            // too fast for a small child
 constexpr double kMaxSlowDown = 0.8;        // slower than this drags
 constexpr double kLongestWait = 0.45;       // silence a question may leave before the asked word
 constexpr double kShortestVoice = 0.3;      // a three-year-old needs this much of a letter to catch it
@@ -57,7 +59,7 @@ constexpr int kSlowestRate = 80;            // espeak-ng speaks no slower
 const Mp3Settings kMp3{56};                 // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
-    std::string code, lines, voices, delays, names, out, cache, review, pronounce, recorded;
+    std::string code, lines, voices, delays, spacings, names, out, cache, review, pronounce, recorded;
     int jobs = 1;
 };
 
@@ -65,18 +67,22 @@ struct Voice {
     std::string name;
     int pitch = 50;
     int rate = 140;
+    int fastest = 0;  // words a minute
 };
+
+using Names = std::vector<std::string>;
 
 struct Delay {
     double seconds = 0;
-    std::vector<std::string> askedWords;  // only where both start together
+    Names askedWords;  // only where both start together
     bool together() const { return seconds < 0.05; }
 };
 
 struct Made {
     std::string key;
     double start = 0, end = 0, loudness = 0;
-    int rate = 0;  // 0: a person's recording
+    int rate = 0;         // 0: a person's recording
+    std::string reading;  // the phonemes espeak-ng read the line as
 };
 
 struct Job {
@@ -100,6 +106,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.voices = v;
         else if (k == "--delays")
             o.delays = v;
+        else if (k == "--spacings")
+            o.spacings = v;
         else if (k == "--names")
             o.names = v;
         else if (k == "--out")
@@ -136,36 +144,69 @@ std::string seconds(double s) {
     return text;
 }
 
+Names splitAtSpaces(const std::string& list) {
+    Names names;
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t sp = list.find(' ', at);
+        if (sp == std::string::npos) sp = list.size();
+        if (sp > at) names.push_back(list.substr(at, sp - at));
+        at = sp + 1;
+    }
+    return names;
+}
+
+// espeak-ng writes one line of phonemes per clause.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// For a clip that is too long: what was already tried.
+std::string howMade(const Made& m) {
+    return m.rate == 0 ? "as recorded" : "even spoken at rate " + std::to_string(m.rate);
+}
+
 std::map<std::string, Made> readCache(const std::string& path) {
     std::map<std::string, Made> cache;
     std::vector<TableRow> rows;
     readTable(path, rows);
     for (const TableRow& r : rows) {
         if (r.cells.size() < 6) continue;
-        cache[r.cells[0]] = Made{r.cells[1], std::atof(r.cells[2].c_str()), std::atof(r.cells[3].c_str()),
-                                 std::atof(r.cells[4].c_str()), std::atoi(r.cells[5].c_str())};
+        cache[r.cells[0]] = Made{r.cells[1],
+                                 std::atof(r.cells[2].c_str()),
+                                 std::atof(r.cells[3].c_str()),
+                                 std::atof(r.cells[4].c_str()),
+                                 std::atoi(r.cells[5].c_str()),
+                                 r.cells.size() > 6 ? r.cells[6] : ""};
     }
     return cache;
 }
 
 void writeCache(const std::string& path, const std::map<std::string, Made>& cache) {
-    std::string text = "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\n";
+    std::string text = "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\treading\n";
     for (const auto& [name, m] : cache) {
         char line[256];
-        std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\n", m.key.c_str(), m.start, m.end,
+        std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\t", m.key.c_str(), m.start, m.end,
                       m.loudness, m.rate);
-        text += name + line;
+        text += name + line + m.reading + "\n";
     }
     writeFile(path, text);
 }
 
-// A sheet for people: every clip of the language with its words, when its voice starts and ends
-// and how fast it was spoken, to read through instead of listening to a thousand files.
+// A sheet for people: every clip of the language with its words, when its voice starts and ends,
+// how fast it was spoken and how espeak-ng read it (stress and sounds), to read through instead of
+// listening to a thousand files.
 void writeReview(const Options& o, const std::vector<std::string>& expected,
                  const std::map<std::string, std::string>& words, const std::map<std::string, Made>& cache) {
     fs::create_directories(o.review);
     std::ofstream out(o.review + "/voices-" + o.code + ".tsv", std::ios::trunc);
-    out << "# file\tvoice from (s)\tto (s)\trate\twords\n";
+    out << "# file\tvoice from (s)\tto (s)\trate\twords\tread as\n";
     for (const std::string& base : expected) {
         std::string name = fileName(o.code, base);
         auto m = cache.find(name);
@@ -176,7 +217,8 @@ void writeReview(const Options& o, const std::vector<std::string>& expected,
         else if (m != cache.end())
             std::snprintf(times, sizeof times, "%.2f\t%.2f\t%d", m->second.start, m->second.end,
                           m->second.rate);
-        out << name << '\t' << times << '\t' << (w != words.end() ? w->second : "(no line)") << '\n';
+        out << name << '\t' << times << '\t' << (w != words.end() ? w->second : "(no line)") << '\t'
+            << (m != cache.end() ? m->second.reading : "") << '\n';
     }
 }
 
@@ -194,6 +236,7 @@ class Speaker {
         return key.add(voice_.name)
             .add(std::to_string(voice_.pitch))
             .add(std::to_string(voice_.rate))
+            .add(std::to_string(voice_.fastest))
             .add(job.spoken)
             .hex();
     }
@@ -206,12 +249,13 @@ class Speaker {
         std::string target = options_.out + "/" + fileName(options_.code, job.base);
         int rate = 0;
         Clip clip;
+        std::string reading;
         if (!job.recorded.empty()) {
-            if (!loadRecording(job.recorded, clip)) return false;
+            if (!loadRecording(job.recorded, clip) || !read(job.spoken, scratch, reading)) return false;
         } else {
             rate = voice_.rate;
             for (int attempt = 0; attempt < 5; ++attempt) {
-                if (!speak(job.spoken, rate, scratch, clip)) return false;
+                if (!speak(job.spoken, rate, scratch, clip, reading)) return false;
                 int better = betterRate(job, rate, soundingSpan(clip, kSilenceDb));
                 if (better == rate) break;
                 rate = better;
@@ -221,7 +265,7 @@ class Speaker {
         if (job.room > 0) prependSilence(clip, job.room);
         fadeEdges(clip, 0.004, 0.02);
         SoundSpan span = soundingSpan(clip, kSilenceDb);
-        made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate};
+        made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate, reading};
         return encodeMp3(clip, scratch + ".wav", target, kMp3);
     }
 
@@ -230,7 +274,7 @@ class Speaker {
     // to leave no long wait before it and to last long enough to be heard.
     int betterRate(const Job& job, int rate, SoundSpan span) const {
         double limit = job.mustEndBy - kGapBeforeNext - 0.02;
-        int fastest = int(voice_.rate * kMaxSpeedUp);
+        int fastest = voice_.fastest;
         int slowest = std::max(kSlowestRate, int(voice_.rate * kMaxSlowDown));
         if (job.mustEndBy > 0 && span.end > limit)
             return std::min(fastest, std::max(rate + 1, int(std::ceil(rate * span.end / limit * 1.03))));
@@ -270,22 +314,46 @@ class Speaker {
         return true;
     }
 
-    bool speak(const std::string& words, int rate, const std::string& scratch, Clip& clip) const {
-        std::string text = scratch + ".txt", wave = scratch + ".espeak.wav";
+    // espeak-ng speaks the words into `clip` (or, without a clip, only says how it reads them).
+    bool runEspeak(const std::string& words, int rate, const std::string& scratch, Clip* clip,
+                   std::string& reading) const {
+        std::string text = scratch + ".txt", wave = scratch + ".espeak.wav", phonemes = scratch + ".pho";
         std::ofstream(text, std::ios::trunc) << words << "\n";
-        bool ok =
-            runProgram({"espeak-ng", "-b", "1", "-z", "-v", voice_.name, "-p", std::to_string(voice_.pitch),
-                        "-s", std::to_string(rate), "-w", wave, "-f", text});
+        std::vector<std::string> argv = {"espeak-ng", "-b",
+                                         "1",         "-z",
+                                         "-x",        "--phonout=" + phonemes,
+                                         "-v",        voice_.name,
+                                         "-p",        std::to_string(voice_.pitch),
+                                         "-s",        std::to_string(rate)};
+        if (clip) {
+            argv.insert(argv.end(), {"-w", wave});
+        } else {
+            argv.push_back("-q");
+        }
+        argv.insert(argv.end(), {"-f", text});
+        bool ok = runProgram(argv);
         std::string error;
-        ok = ok && readWave(wave, clip, error);
+        ok = ok && (!clip || readWave(wave, *clip, error));
+        reading = oneLine(readFile(phonemes).value_or(""));
         std::error_code ec;
         fs::remove(text, ec);
         fs::remove(wave, ec);
-        if (!ok) {
-            std::fprintf(stderr, "error: espeak-ng could not speak \"%s\" (%s) %s\n", words.c_str(),
+        fs::remove(phonemes, ec);
+        if (!ok)
+            std::fprintf(stderr, "error: espeak-ng could not read \"%s\" (%s) %s\n", words.c_str(),
                          voice_.name.c_str(), error.c_str());
-            return false;
-        }
+        return ok;
+    }
+
+    // What espeak-ng would say for a line a person recorded, for the review sheet.
+    bool read(const std::string& words, const std::string& scratch, std::string& reading) const {
+        return runEspeak(words, voice_.rate, scratch, nullptr, reading);
+    }
+
+    bool speak(const std::string& words, int rate, const std::string& scratch, Clip& clip,
+               std::string& reading) const {
+        bool ok = runEspeak(words, rate, scratch, &clip, reading);
+        if (!ok) return false;
         return level(clip, "espeak-ng's reading of \"" + words + "\" (" + voice_.name + ")");
     }
 
@@ -302,7 +370,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
-            "--names expected.txt --out DIR --cache DIR [--pronounce pronounce.tsv] [--recorded DIR] "
+            "[--spacings spacings.tsv] --names expected.txt --out DIR --cache DIR [--pronounce "
+            "pronounce.tsv] [--recorded DIR] "
             "[--review DIR] [--jobs 1|2]\n");
         return 2;
     }
@@ -318,6 +387,8 @@ int main(int argc, char** argv) {
     for (const TableRow& r : rows) {
         if (r.cells.size() >= 4 && r.cells[0] == code) {
             voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), std::atoi(r.cells[3].c_str())};
+            voice.fastest = r.cells.size() > 4 ? std::atoi(r.cells[4].c_str()) : 0;
+            if (voice.fastest < voice.rate) voice.fastest = int(voice.rate * kMaxSpeedUp);
             found = true;
         }
     }
@@ -350,18 +421,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "warning: cannot read %s, no delay checks\n", o.delays.c_str());
     for (const TableRow& r : rows) {
         if (r.cells.size() < 3 || r.cells[0] != code) continue;
-        Delay d{std::atof(r.cells[2].c_str()), {}};
-        if (r.cells.size() > 3) {
-            size_t at = 0;
-            const std::string& list = r.cells[3];
-            while (at < list.size()) {
-                size_t sp = list.find(' ', at);
-                if (sp == std::string::npos) sp = list.size();
-                if (sp > at) d.askedWords.push_back(list.substr(at, sp - at));
-                at = sp + 1;
-            }
-        }
+        Delay d{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{}};
         delays[r.cells[1]] = d;
+    }
+
+    // Words named one after another: each keeps the shortest spacing it is played at.
+    std::map<std::string, double> spacings;
+    rows.clear();
+    if (!o.spacings.empty() && !readTable(o.spacings, rows))
+        std::fprintf(stderr, "warning: cannot read %s, no spacing checks\n", o.spacings.c_str());
+    for (const TableRow& r : rows) {
+        double spacing = r.cells.size() >= 2 ? std::atof(r.cells[0].c_str()) : 0;
+        if (spacing <= 0) {
+            std::fprintf(stderr, "warning: %s:%d: expected spacing<TAB>sounds, line skipped\n",
+                         o.spacings.c_str(), r.line);
+            continue;
+        }
+        for (const std::string& base : splitAtSpaces(r.cells[1])) {
+            auto [at, fresh] = spacings.emplace(base, spacing);
+            if (!fresh) at->second = std::min(at->second, spacing);
+        }
     }
 
     std::vector<std::string> expected = readNameList(o.names);
@@ -412,6 +491,9 @@ int main(int argc, char** argv) {
         } else if (askedTogether.count(base)) {
             job.mustEndBy = kLongestAskedWord + kGapBeforeNext + 0.02;
         }
+        auto s = spacings.find(base);
+        if (s != spacings.end() && (job.mustEndBy == 0 || s->second < job.mustEndBy))
+            job.mustEndBy = s->second;
         first.push_back(job);
     }
 
@@ -468,12 +550,16 @@ int main(int argc, char** argv) {
             if (w == words.end()) continue;
             auto d = delays.find(base);
             std::string budget = "at least 0.3 s";
+            double longest = askedTogether.count(base) ? kLongestAskedWord : 0;
+            auto s = spacings.find(base);
+            if (s != spacings.end())
+                longest = std::min(longest > 0 ? longest : 1e9, s->second - kGapBeforeNext);
             if (d != delays.end() && d->second.together())
                 budget = "starts after the asked word (the pause is added)";
             else if (d != delays.end())
                 budget = "over within " + seconds(d->second.seconds - kGapBeforeNext);
-            else if (askedTogether.count(base))
-                budget = "0.3 s to " + seconds(kLongestAskedWord);
+            else if (longest > 0)
+                budget = "0.3 s to " + seconds(longest);
             auto c = cache.find(fileName(code, base));
             std::string heard = c == cache.end() ? "-"
                                 : c->second.rate == 0
@@ -500,11 +586,9 @@ int main(int argc, char** argv) {
         auto q = cache.find(fileName(code, base));
         if (q == cache.end()) continue;
         if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
-            std::string how =
-                q->second.rate == 0 ? "as recorded" : "even spoken at rate " + std::to_string(q->second.rate);
             std::fprintf(stderr, "%s: %s ends at %.2f s %s, but the next sound starts at %.2f s\n",
-                         complete ? "error" : "warning", q->first.c_str(), q->second.end, how.c_str(),
-                         d.seconds);
+                         complete ? "error" : "warning", q->first.c_str(), q->second.end,
+                         howMade(q->second).c_str(), d.seconds);
             ++violations;
         } else if (!d.together() && base.rfind("qgame", 0) == 0 &&
                    q->second.end < d.seconds - kLongestWait - 0.05) {
@@ -520,6 +604,19 @@ int main(int argc, char** argv) {
                              q->first.c_str(), q->second.start);
                 ++violations;
             }
+        }
+    }
+
+    for (const auto& [base, spacing] : spacings) {
+        auto c = cache.find(fileName(code, base));
+        if (c == cache.end() || !expectedSet.count(base)) continue;
+        if (c->second.end > spacing - kGapBeforeNext + 1e-6) {
+            std::fprintf(stderr,
+                         "%s: %s ends at %.2f s %s, but the next word of its row follows at %.2f s: "
+                         "say it shorter\n",
+                         complete ? "error" : "warning", c->first.c_str(), c->second.end,
+                         howMade(c->second).c_str(), spacing);
+            ++violations;
         }
     }
 
