@@ -5,6 +5,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/platform/random.h"
 #include "game/activities/draws.h"
+#include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/util/utilities.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr Vec2 kSlots[4] = {{212, 324}, {412, 324}, {612, 324}, {812, 324}};
 constexpr float kPatternX[4] = {332, 452, 572, 692};
 constexpr float kPatternY = 480;
+// A pattern shape wears its crayon's symbol this wide, so the pattern can be followed by symbol.
+constexpr float kSymbolSize = 30;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ void Game12::addAfterItems() {
         fill->setScale(0.5f);
         fill->setPosition(at);
         fill->setColor(GameLayer::crayonColour(colours_[j]));
+        const Size size = fill->contentSize();
+        crayonSymbols::add(*fill, colours_[j], {size.width / 2, size.height / 2}, kSymbolSize);
         add(std::move(fill), 0);
     }
 }

@@ -1,7 +1,9 @@
 // Crayon symbols: with the parents' switch on, crayon n wears "sym_n.png" and a picture painted
-// with it wears the same symbol; with the switch off (the default) no symbol is anywhere.
+// with it, or a shape of the colour pattern in its colour, wears the same symbol; with the switch
+// off (the default) no symbol is anywhere.
 #include "fixture.h"
 #include "game/activities/game1.h"
+#include "game/activities/game12.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
@@ -57,6 +59,30 @@ TEST_P(CrayonSymbolsTest, OnTheCrayonsAndOnWhatTheyPaint) {
     EXPECT_EQ(symbolsOn(*right->fill()),
               on ? std::vector<std::string>{"sym_3.png"} : std::vector<std::string>{});
     EXPECT_EQ(symbolsBelow(mainLayer()), on ? 5u : 0u);
+}
+
+TEST_P(CrayonSymbolsTest, OnThePatternsShapesAsOnTheirCrayons) {
+    const bool on = GetParam();
+    store().setBool(keys::crayonSymbols, on);
+    // Shapes 3 5 6 7 in crayons 2 0 3 1.
+    auto* game = playOnly<Game12>(12, {0, 2, 4, 5, 6, 2, 0, 3, 1, 1, 3, 0, 2});
+    ASSERT_NE(game, nullptr);
+    std::vector<std::vector<std::string>> pattern;  // the panel's fills, drawn at half size
+    for (Node* child : game->children()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->scale() == 0.5f && sprite->frameName().rfind("f-", 0) == 0)
+            pattern.push_back(symbolsOn(*sprite));
+    }
+    using Names = std::vector<std::string>;
+    const std::vector<Names> want =
+        on ? std::vector<Names>{{"sym_3.png"}, {"sym_1.png"}, {"sym_4.png"}, {"sym_2.png"}}
+           : std::vector<Names>(4);
+    EXPECT_EQ(pattern, want);
+    for (int j = 0; j < 4; ++j) {
+        const int crayon = game->items()[j]->colourNumber;
+        EXPECT_EQ(symbolsOn(*layer<GameLayer>()->crayonMenu()->items()[crayon]), want[j]) << "shape " << j;
+    }
+    EXPECT_EQ(symbolsBelow(mainLayer()), on ? 8u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, CrayonSymbolsTest, ::testing::Bool(),
