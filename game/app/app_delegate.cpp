@@ -55,6 +55,9 @@ bool applicationDidFinishLaunching() {
         for (int n = 1; n <= 18; ++n) store.setBool(keys::options(n), kFirstStartActivities[n - 1]);
         store.setBool(keys::optionsSound, true);
         store.setBool(keys::nudge, true);
+    } else if (!store.has(keys::nudge)) {
+        // Settings saved before the nudge existed: it is on, as after a first start.
+        store.setBool(keys::nudge, true);
     }
     // The stamp board needs three finished questions after every launch.
     store.setInt(keys::nbRightQuestionsInRow, 0);

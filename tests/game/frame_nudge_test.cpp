@@ -1,9 +1,14 @@
 // The gentle nudge: a question left alone is asked again after 10 s and once more after 20 s,
-// never a third time; any touch starts the 10 s again; switched off, the game waits quietly.
+// never a third time; any touch starts the 10 s again; switched off, the game waits quietly. It is
+// on for settings saved before it existed.
+#include <fstream>
+
 #include "fixture.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
+#include "headless_run.h"
+#include "host/desktop/options.h"
 
 using namespace engine;
 
@@ -67,4 +72,27 @@ TEST_F(NudgeTest, SwitchedOffTheQuestionIsAskedOnce) {
     wait(60);
     EXPECT_EQ(askedAt().size(), 1u);
     EXPECT_EQ(find(mainLayer(), "Nudge"), nullptr);
+}
+
+TEST(NudgeSettingsFile, SavedBeforeTheNudgeItIsOnAndAStoredFalseStaysOff) {
+    struct Case {
+        const char* name;
+        const char* nudge;  // the key as the file holds it
+        int asked;          // times the question is heard in the 15 s after it was asked
+    };
+    const Case cases[] = {{"no key", "", 2}, {"stored false", R"(, "nudge": false)", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string settings = R"({"setup_7": true, "options_sound": true)";
+        for (int n = 1; n <= 18; ++n)
+            settings += ", \"" + keys::options(n) + (n == 1 ? "\": true" : "\": false");
+        settings += c.nudge + std::string("}");
+        const std::string store = headlesstest::makeTempDir();
+        std::ofstream(desktop::storeFile(store)) << settings;
+        const headlesstest::HeadlessRun run =
+            headlesstest::headless({"--store", store}, "wait 6\ntap 398 320\nwait 15\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.count(R"("name":"qgame1.mp3")"), c.asked);
+        EXPECT_EQ(engine::Store(desktop::storeFile(store)).getBool(keys::nudge), c.asked == 2);
+    }
 }

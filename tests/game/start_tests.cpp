@@ -92,6 +92,7 @@ TEST_F(StartTest, SecondLaunchKeepsTheParentsChoicesAndResetsTheCounters) {
             {keys::options(1), false},
             {keys::options(2), true},
             {keys::optionsSound, false},
+            {keys::nudge, false},
             {keys::nbRightQuestionsInRow, 2},
             {keys::didPlaySecondSong, true},
             {keys::whichCrayon, 3},
@@ -101,6 +102,7 @@ TEST_F(StartTest, SecondLaunchKeepsTheParentsChoicesAndResetsTheCounters) {
     EXPECT_FALSE(store().getBool(keys::options(1)));
     EXPECT_TRUE(store().getBool(keys::options(2)));
     EXPECT_FALSE(store().getBool(keys::optionsSound));
+    EXPECT_FALSE(store().getBool(keys::nudge));
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 0);  // the stamp board needs three again
     EXPECT_FALSE(store().getBool(keys::didPlaySecondSong));
     EXPECT_EQ(store().getInt(keys::whichCrayon), 3);
