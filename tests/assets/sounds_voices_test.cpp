@@ -1,12 +1,15 @@
 // The voices: all equally loud, never clipped, long enough for a three-year-old to catch, without
 // long silences, not dragging on, starting right away; and each question that another recording
 // follows is over before that one starts (where both start together, the question leaves room for
-// the asked word), without keeping the child waiting for the asked word; and words the game names
-// one after another at a fixed pace are each over before the next.
+// the asked word), without keeping the child waiting for the asked word; words the game names one
+// after another at a fixed pace are each over before the next; and the two Chinese scripts share
+// a clip only where their lines read alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -156,6 +159,53 @@ TEST(Voices, WordsNamedInARowAreOverBeforeTheNextWord) {
         }
     }
     EXPECT_TRUE(bad.str().empty()) << bad.str();
+}
+
+// file name without the language prefix -> how espeak-ng read its line, from the review sheet
+std::map<std::string, std::string> readings(const std::string& code) {
+    std::map<std::string, std::string> read;
+    for (const std::string& row :
+         readLines(std::string(KOLIRAMA_ASSETS_DIR) + "/review/sounds/voices-" + code + ".tsv")) {
+        std::vector<std::string> cells;
+        std::istringstream split(row);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        if (cells.size() < 6) continue;
+        // Stress and word grouping aside: the same syllables and tones are the same reading.
+        std::string sounds;
+        for (char c : cells[5])
+            if (std::string("'\",_| -").find(c) == std::string::npos) sounds += c;
+        read[cells[0].substr(code.size() + 1)] = sounds;
+    }
+    return read;
+}
+
+std::string bytesOf(const std::string& name) {
+    std::ifstream in(soundPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Voices, ChineseScriptsShareAClipOnlyWhereTheyReadAlike) {
+    // Both scripts are read by one Mandarin voice, so a line written in either script that reads
+    // the same gives the same clip, and that is right. A clip shared where the lines read
+    // differently (another wording, another tone) says the other script's words.
+    const auto traditional = readings("tc"), simplified = readings("sc");
+    ASSERT_GT(traditional.size(), 90u);
+    std::ostringstream bad;
+    int shared = 0;
+    for (const auto& [base, tcReading] : traditional) {
+        auto sc = simplified.find(base);
+        ASSERT_TRUE(sc != simplified.end()) << base;
+        ASSERT_FALSE(tcReading.empty() || sc->second.empty()) << base << ": no reading in a review sheet";
+        const std::string tcClip = bytesOf("tc_" + base);
+        ASSERT_FALSE(tcClip.empty()) << "tc_" << base;
+        if (tcClip != bytesOf("sc_" + base)) continue;
+        ++shared;
+        if (tcReading != sc->second)
+            bad << "\n  tc_" << base << " and sc_" << base << " are one clip, but read " << tcReading
+                << " and " << sc->second;
+    }
+    EXPECT_TRUE(bad.str().empty()) << bad.str();
+    EXPECT_GT(shared, 0) << "no line reads alike in both scripts: the check compares nothing";
 }
 
 }  // namespace
