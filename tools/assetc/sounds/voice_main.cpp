@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "chorus.hpp"
 #include "clip_ops.hpp"
 #include "common/content_hash.hpp"
 #include "common/files.hpp"
@@ -59,7 +60,7 @@ constexpr int kSlowestRate = 80;            // espeak-ng speaks no slower
 const Mp3Settings kMp3{56};                 // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
-    std::string code, lines, voices, delays, spacings, names, out, cache, review, pronounce, recorded;
+    std::string code, lines, voices, delays, spacings, chorus, names, out, cache, review, pronounce, recorded;
     int jobs = 1;
 };
 
@@ -108,6 +109,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.delays = v;
         else if (k == "--spacings")
             o.spacings = v;
+        else if (k == "--chorus")
+            o.chorus = v;
         else if (k == "--names")
             o.names = v;
         else if (k == "--out")
@@ -224,8 +227,8 @@ void writeReview(const Options& o, const std::vector<std::string>& expected,
 
 class Speaker {
   public:
-    Speaker(const Options& o, const Voice& v, std::string toolHash)
-        : options_(o), voice_(v), toolHash_(std::move(toolHash)) {}
+    Speaker(const Options& o, const Voice& v, const Chorus& chorus, std::string toolHash)
+        : options_(o), voice_(v), chorus_(chorus), toolHash_(std::move(toolHash)) {}
 
     std::string keyOf(const Job& job) const {
         char room[32];
@@ -233,6 +236,7 @@ class Speaker {
         ContentHash key;
         key.add(toolHash_).add(room).add(describe(kMp3));
         if (!job.recorded.empty()) return key.add("recorded").add(hashFile(job.recorded)).hex();
+        if (chorus_.says(job.base)) key.add("chorus").add(chorus_.describe());
         return key.add(voice_.name)
             .add(std::to_string(voice_.pitch))
             .add(std::to_string(voice_.rate))
@@ -252,10 +256,14 @@ class Speaker {
         std::string reading;
         if (!job.recorded.empty()) {
             if (!loadRecording(job.recorded, clip) || !read(job.spoken, scratch, reading)) return false;
+        } else if (chorus_.says(job.base)) {
+            rate = voice_.rate;
+            if (!sing(job.spoken, scratch, clip, reading)) return false;
+            upsampleTwice(clip);
         } else {
             rate = voice_.rate;
             for (int attempt = 0; attempt < 5; ++attempt) {
-                if (!speak(job.spoken, rate, scratch, clip, reading)) return false;
+                if (!speak(voice_, job.spoken, rate, scratch, clip, reading)) return false;
                 int better = betterRate(job, rate, soundingSpan(clip, kSilenceDb));
                 if (better == rate) break;
                 rate = better;
@@ -315,15 +323,15 @@ class Speaker {
     }
 
     // espeak-ng speaks the words into `clip` (or, without a clip, only says how it reads them).
-    bool runEspeak(const std::string& words, int rate, const std::string& scratch, Clip* clip,
-                   std::string& reading) const {
+    bool runEspeak(const Voice& voice, const std::string& words, int rate, const std::string& scratch,
+                   Clip* clip, std::string& reading) const {
         std::string text = scratch + ".txt", wave = scratch + ".espeak.wav", phonemes = scratch + ".pho";
         std::ofstream(text, std::ios::trunc) << words << "\n";
         std::vector<std::string> argv = {"espeak-ng", "-b",
                                          "1",         "-z",
                                          "-x",        "--phonout=" + phonemes,
-                                         "-v",        voice_.name,
-                                         "-p",        std::to_string(voice_.pitch),
+                                         "-v",        voice.name,
+                                         "-p",        std::to_string(voice.pitch),
                                          "-s",        std::to_string(rate)};
         if (clip) {
             argv.insert(argv.end(), {"-w", wave});
@@ -341,24 +349,40 @@ class Speaker {
         fs::remove(phonemes, ec);
         if (!ok)
             std::fprintf(stderr, "error: espeak-ng could not read \"%s\" (%s) %s\n", words.c_str(),
-                         voice_.name.c_str(), error.c_str());
+                         voice.name.c_str(), error.c_str());
         return ok;
     }
 
     // What espeak-ng would say for a line a person recorded, for the review sheet.
     bool read(const std::string& words, const std::string& scratch, std::string& reading) const {
-        return runEspeak(words, voice_.rate, scratch, nullptr, reading);
+        return runEspeak(voice_, words, voice_.rate, scratch, nullptr, reading);
     }
 
-    bool speak(const std::string& words, int rate, const std::string& scratch, Clip& clip,
+    bool speak(const Voice& voice, const std::string& words, int rate, const std::string& scratch, Clip& clip,
                std::string& reading) const {
-        bool ok = runEspeak(words, rate, scratch, &clip, reading);
+        bool ok = runEspeak(voice, words, rate, scratch, &clip, reading);
         if (!ok) return false;
-        return level(clip, "espeak-ng's reading of \"" + words + "\" (" + voice_.name + ")");
+        return level(clip, "espeak-ng's reading of \"" + words + "\" (" + voice.name + ")");
+    }
+
+    // The crowd says the words together; each voice is levelled alone first so none drowns the
+    // others, then the whole cheer is levelled like any clip.
+    bool sing(const std::string& words, const std::string& scratch, Clip& clip, std::string& reading) const {
+        Clip mix;
+        const float gain = 1.0f / std::sqrt(float(chorus_.members.size()));
+        for (const ChorusMember& m : chorus_.members) {
+            Clip part;
+            if (!speak(Voice{m.voice, m.pitch, m.rate, m.rate}, words, m.rate, scratch, part, reading))
+                return false;
+            mixIn(mix, part, m.lag, gain);
+        }
+        clip = std::move(mix);
+        return level(clip, "the crowd's \"" + words + "\"");
     }
 
     const Options& options_;
     Voice voice_;
+    const Chorus& chorus_;
     std::string toolHash_;
 };
 
@@ -370,7 +394,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
-            "[--spacings spacings.tsv] --names expected.txt --out DIR --cache DIR [--pronounce "
+            "[--spacings spacings.tsv] [--chorus chorus.tsv] --names expected.txt --out DIR --cache DIR "
+            "[--pronounce "
             "pronounce.tsv] [--recorded DIR] "
             "[--review DIR] [--jobs 1|2]\n");
         return 2;
@@ -386,7 +411,7 @@ int main(int argc, char** argv) {
     bool found = false;
     for (const TableRow& r : rows) {
         if (r.cells.size() >= 4 && r.cells[0] == code) {
-            voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), std::atoi(r.cells[3].c_str())};
+            voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), std::atoi(r.cells[3].c_str()), 0};
             voice.fastest = r.cells.size() > 4 ? std::atoi(r.cells[4].c_str()) : 0;
             if (voice.fastest < voice.rate) voice.fastest = int(voice.rate * kMaxSpeedUp);
             found = true;
@@ -463,7 +488,10 @@ int main(int argc, char** argv) {
     fs::create_directories(o.cache);
     std::string cachePath = o.cache + "/" + code + ".tsv";
     std::map<std::string, Made> cache = readCache(cachePath);
-    Speaker speaker(o, voice, thisProgramHash());
+    Chorus chorus;
+    if (!o.chorus.empty() && !readChorus(o.chorus, chorus))
+        std::fprintf(stderr, "warning: cannot read %s, the cheers are said by one voice\n", o.chorus.c_str());
+    Speaker speaker(o, voice, chorus, thisProgramHash());
 
     std::set<std::string> askedTogether;
     for (const auto& [base, d] : delays) askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
