@@ -1,7 +1,7 @@
 // A person's recording of a line replaces the synthesised clip: it is trimmed and levelled like a
 // synthesised one, counted in the build's report and checked against the same delays (a take that
-// is too long fails the build instead of being sped up, and so does a word named in a row that
-// lasts longer than its spacing).
+// is too long fails the build instead of being sped up, and so does one of a row of sounds played
+// at a fixed pace that lasts longer than its spacing).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,7 +103,7 @@ TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
     };
     for (const Case& c : {Case{"qgame1.wav", 1.8, "the next sound starts at 1.60 s"},
                           Case{"l1.wav", 0.15, "too short to hear"},
-                          Case{"l1.wav", 1.1, "the next word of its row follows at 1.00 s"}}) {
+                          Case{"l1.wav", 1.1, "the next sound of its row follows at 1.00 s"}}) {
         fs::remove_all(dir_ / "recorded");
         fs::create_directories(dir_ / "recorded");
         writeTake(dir_ / "recorded" / c.file, c.seconds);

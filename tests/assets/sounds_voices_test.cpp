@@ -1,7 +1,7 @@
 // The voices: all equally loud, never clipped, long enough for a three-year-old to catch, without
 // long silences, not dragging on, starting right away; and each question that another recording
 // follows is over before that one starts (where both start together, the question leaves room for
-// the asked word), without keeping the child waiting for the asked word; words the game names one
+// the asked word), without keeping the child waiting for the asked word; sounds the game plays one
 // after another at a fixed pace are each over before the next; and the two Chinese scripts share
 // a clip only where their lines read alike.
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ const std::string kSource = KOLIRAMA_SOURCE_DIR;
 // the shortest word before the rest of the question (the longest word sets when that starts).
 constexpr double kLongestWaitAfterQuestion = 0.5;
 constexpr double kLongestWaitAfterWord = 1.0;
-// The least silence between two words named in a row.
-constexpr double kGapBeforeNextWord = 0.03;
+// The least silence between two sounds played in a row.
+constexpr double kGapBeforeNextSound = 0.03;
 
 std::vector<std::string> voiceNames() {
     std::vector<std::string> synth = synthesisedNames();
@@ -133,9 +133,9 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
     EXPECT_EQ(failures, 0) << bad.str();
 }
 
-TEST(Voices, WordsNamedInARowAreOverBeforeTheNextWord) {
-    // Counted pictures and the members of a sequence are named at a fixed pace; a word still
-    // sounding when the next starts makes the two one blur.
+TEST(Voices, SoundsPlayedInARowAreOverBeforeTheNext) {
+    // Counted pictures and the members of a sequence are named at a fixed pace, after the
+    // question; a word still sounding when the next starts makes the two one blur.
     const std::vector<std::string> codes = {"en", "jp", "fr", "ge", "tc", "sc",
                                             "ko", "sp", "ru", "fa", "bp", "ar"};
     std::map<std::string, double> spacings;
@@ -153,9 +153,9 @@ TEST(Voices, WordsNamedInARowAreOverBeforeTheNextWord) {
             Decoded d = decode(withCode(code, sound));
             ASSERT_TRUE(d.ok) << withCode(code, sound) << ": " << d.error;
             const double end = soundingSpan(d.samples).end;
-            if (end > spacing - kGapBeforeNextWord)
+            if (end > spacing - kGapBeforeNextSound)
                 bad << "\n  " << withCode(code, sound) << " sounds until " << end
-                    << " s, the next word follows at " << spacing << " s";
+                    << " s, the next sound follows at " << spacing << " s";
         }
     }
     EXPECT_TRUE(bad.str().empty()) << bad.str();

@@ -6,13 +6,14 @@
 // this program's own bytes) and the moments its voice starts and ends, so an unchanged line is
 // never spoken again and the delay checks need no decoding.
 //
-// Questions that another recording follows after a delay must be over by then, and so must words
-// the game names one after another at a fixed pace before the next of the row; a line that is a
-// little long is spoken faster (never faster than the language's fastest pace) until it fits, and one that
-// would leave a long silence before the asked word is spoken more slowly (never below kMaxSlowDown). Where
-// both start together (0.01 s), the question gets a leading pause as long as the longest asked word, and
-// asked words are kept short enough that the shortest of them is not followed by a long wait. A
-// word too short for a small child to catch is spoken more slowly.
+// Questions that another recording follows after a delay must be over by then, and so must sounds
+// the game plays one after another at a fixed pace (counting, what comes next) before the next of
+// the row; a line that is a little long is spoken faster (never faster than the language's fastest
+// pace) until it fits, and one that would leave a long silence before the asked word is spoken more
+// slowly (never below kMaxSlowDown). Where both start together (0.01 s), the question gets a
+// leading pause as long as the longest asked word, and asked words are kept short enough that the
+// shortest of them is not followed by a long wait. A word too short for a small child to catch is
+// spoken more slowly. The cheers are said by a small crowd of voices.
 #include <unistd.h>
 
 #include <algorithm>
@@ -450,7 +451,7 @@ int main(int argc, char** argv) {
         delays[r.cells[1]] = d;
     }
 
-    // Words named one after another: each keeps the shortest spacing it is played at.
+    // Sounds played one after another at a fixed pace: each keeps the shortest spacing it is played at.
     std::map<std::string, double> spacings;
     rows.clear();
     if (!o.spacings.empty() && !readTable(o.spacings, rows))
@@ -640,7 +641,7 @@ int main(int argc, char** argv) {
         if (c == cache.end() || !expectedSet.count(base)) continue;
         if (c->second.end > spacing - kGapBeforeNext + 1e-6) {
             std::fprintf(stderr,
-                         "%s: %s ends at %.2f s %s, but the next word of its row follows at %.2f s: "
+                         "%s: %s ends at %.2f s %s, but the next sound of its row follows at %.2f s: "
                          "say it shorter\n",
                          complete ? "error" : "warning", c->first.c_str(), c->second.end,
                          howMade(c->second).c_str(), spacing);
