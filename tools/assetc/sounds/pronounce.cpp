@@ -35,6 +35,21 @@ bool gluesToWord(char32_t c) {
            (c >= 0x600 && c <= 0x6FF) || c == 0x200C;
 }
 
+// espeak-ng reads a vowel mark on a doubled consonant only after the doubling mark (shadda, U+0651);
+// Unicode's order puts the vowel first, and there espeak-ng drops the vowel in Arabic ("marratan"
+// read "marrtan") and reads the mark's name aloud in Persian.
+void putShaddaFirst(std::string& text) {
+    for (size_t at = 0; at + 3 < text.size(); ++at) {
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        const bool vowel = static_cast<unsigned char>(text[at]) == 0xD9 && second >= 0x8B && second <= 0x90;
+        if (vowel && static_cast<unsigned char>(text[at + 2]) == 0xD9 &&
+            static_cast<unsigned char>(text[at + 3]) == 0x91) {
+            std::swap(text[at + 1], text[at + 3]);
+            at += 3;
+        }
+    }
+}
+
 }  // namespace
 
 bool readPronunciations(const std::string& path, const std::string& code, std::vector<Pronunciation>& out) {
@@ -73,6 +88,7 @@ std::string spokenForm(const std::string& base, const std::string& line,
         }
         out += line[at++];
     }
+    putShaddaFirst(out);
     return out;
 }
 

@@ -19,7 +19,8 @@ struct Pronunciation {
 bool readPronunciations(const std::string& path, const std::string& code, std::vector<Pronunciation>& out);
 
 // The line of the sound `base` with every listed word replaced (longest first, only where it is not
-// part of a longer word) and the remaining stress marks (U+0301) dropped.
+// part of a longer word), the remaining stress marks (U+0301) dropped and Arabic-script vowel marks
+// put after the doubling mark they stand with.
 std::string spokenForm(const std::string& base, const std::string& line,
                        const std::vector<Pronunciation>& table);
 
