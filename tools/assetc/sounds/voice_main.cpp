@@ -396,9 +396,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
             "[--spacings spacings.tsv] [--chorus chorus.tsv] --names expected.txt --out DIR --cache DIR "
-            "[--pronounce "
-            "pronounce.tsv] [--recorded DIR] "
-            "[--review DIR] [--jobs 1|2]\n");
+            "[--pronounce pronounce.tsv] [--recorded DIR] [--review DIR] [--jobs 1|2]\n");
         return 2;
     }
     const std::string& code = o.code;
@@ -412,9 +410,10 @@ int main(int argc, char** argv) {
     bool found = false;
     for (const TableRow& r : rows) {
         if (r.cells.size() >= 4 && r.cells[0] == code) {
-            voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), std::atoi(r.cells[3].c_str()), 0};
-            voice.fastest = r.cells.size() > 4 ? std::atoi(r.cells[4].c_str()) : 0;
-            if (voice.fastest < voice.rate) voice.fastest = int(voice.rate * kMaxSpeedUp);
+            const int rate = std::atoi(r.cells[3].c_str());
+            const int fastest = r.cells.size() > 4 ? std::atoi(r.cells[4].c_str()) : 0;
+            voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), rate,
+                          fastest >= rate ? fastest : int(rate * kMaxSpeedUp)};
             found = true;
         }
     }
