@@ -8,15 +8,18 @@
 # CPU is the process's user + system time from /proc over the same span (not wall time: the
 # machine may be busy with other work), the median of three runs; memory is the peak resident
 # size (VmHWM). Each row prints both figures, their ratio and the goal. The memory rows of play
-# run the game headless with --drawn: the real scenes, answered by a script as fast as the machine
-# goes, every changed frame drawn into the window by the renderer under test (sounds are recorded,
-# not decoded, there). Needs Xvfb, xdotool and cc (scripts/packages.txt).
+# run the game headless with --drawn: the real scenes, played by bench/autoplay.py's scripts as
+# fast as the machine goes (ten questions of each activity alone; all of them until fifty stamps
+# are printed), every changed frame drawn into the window by the renderer under test (sounds are
+# recorded, not decoded, there); each run's trace must show it reached what it was written for.
+# Launch is the time from the start to the window on the screen, the median of three. Needs
+# Xvfb, xdotool, cc and python3 (scripts/packages.txt); cpack for the package row.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 GAME=$BUILD/host/desktop/kolirama
 [ -x "$GAME" ] || { echo "no $GAME: build first (cmake --preset default && cmake --build build)" >&2; exit 1; }
-for tool in Xvfb xdotool cc; do
+for tool in Xvfb xdotool cc python3; do
     command -v $tool >/dev/null || { echo "needs $tool (see scripts/packages.txt)" >&2; exit 1; }
 done
 
@@ -27,6 +30,7 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 cc -O2 bench/yardstick.c -o "$WORK/yardstick" $(sdl2-config --cflags --libs) -lm
 
 DISPLAY_NUMBER=77
@@ -89,26 +93,70 @@ peak_of_run() { # command...
     echo $((${kb:-0} / 1024))
 }
 
+# Seconds from the start of a program to its window on the screen.
+launch() { # window-name command...
+    local name=$1 begin end
+    shift
+    begin=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 &
+    local pid=$!
+    local give_up=$((SECONDS + 10))
+    until xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 || [ $SECONDS -gt $give_up ]; do :; done
+    end=$(date +%s.%N)
+    stop $pid
+    awk -v a="$begin" -v b="$end" 'BEGIN {printf "%.3f\n", b - a}'
+}
+
 game() { echo "$GAME" --store "$(mktemp -d "$WORK/store-XXXXXX")"; }
 
 row() { # what, game figure, yardstick figure, unit, ratio, goal
     printf '%-58s %9s %9s %8s   goal %s\n' "$1" "$2$4" "$3$4" "$5" "$6"
 }
 
-# A script that plays every question it meets: taps across the items, drags the magic stamp on
-# the stamp board, again and again.
-play_script() { # rounds
-    {
-        echo "wait 6.5"
-        echo "tap 409 320"
-        echo "wait 2"
-        for _ in $(seq "$1"); do
-            for x in 150 250 350 450 550 650 750 850; do
-                for y in 200 312 442; do echo "tap $x $y"; done
-            done
-            printf 'down 148 164\nmove 300 250\nmove 500 330\nup 500 330\nwait 4\n'
-        done
-    } > "$WORK/play.txt"
+mem_row() { # what, game MiB (or "not reached"), yardstick MiB
+    if [ "$2" = "not reached" ]; then
+        row "$1" "$2" "$3 MiB" "" - "<= +40 MiB"
+    else
+        row "$1" "$2" "$3" MiB "+$(($2 - $3))" "<= +40 MiB"
+    fi
+}
+
+# Settings for a run of activity N alone (0: all of them), as a parent would have left them.
+activities() { # N
+    echo --set setup_7=true
+    for k in $(seq 18); do
+        echo --set "options_$k=$([ "$1" = 0 ] || [ "$k" = "$1" ] && echo true || echo false)"
+    done
+}
+
+# The scripted play of the memory rows: a child who knows every answer plays ten questions of
+# each activity alone, and one who plays all of them until fifty stamps are printed. The scripts
+# are written once, headless and undrawn; replayed with --drawn they play the same game.
+echo "writing the scripted play (bench/autoplay.py) ..."
+# The fifty stamps take longest: the activities are written beside them, one after another.
+# shellcheck disable=SC2046
+bench/autoplay.py play "$GAME" "$WORK/play-0.txt" --stamps 50 $(activities 0) &
+stamps_writer=$!
+for n in $(seq 18); do
+    # shellcheck disable=SC2046
+    bench/autoplay.py play "$GAME" "$WORK/play-$n.txt" --questions 10 $(activities "$n")
+done
+wait $stamps_writer
+
+# Peak memory of the scripted play of activity N drawn (0: the fifty stamps), after checking in
+# its trace that it reached what it was written for; "not reached" otherwise.
+peak_of_play() { # N
+    local n=$1 goal kb
+    if [ "$n" = 0 ]; then goal="--stamps 50"; else goal="--questions 10 --activity $n"; fi
+    # shellcheck disable=SC2046
+    kb=$(peak_of_run "$GAME" --headless --drawn $(activities "$n") --script "$WORK/play-$n.txt" \
+        --trace "$WORK/trace-$n.jsonl")
+    # shellcheck disable=SC2086
+    if bench/autoplay.py check "$WORK/trace-$n.jsonl" $goal >"$WORK/reached-$n.txt"; then
+        echo "$kb" >"$WORK/peak-$n.txt"
+    else
+        echo "not reached" >"$WORK/peak-$n.txt"
+    fi
 }
 
 echo "Kolirama side by side with the SDL yardstick, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores,"
@@ -132,24 +180,42 @@ for renderer in software opengl; do
     w=$(printf '%s\n' "${wait20[@]}" | median)
     row "question waiting for a tap, CPU over 20 s (vs loop's 1 s)" "$w" \
         "$(awk -v b="$l" 'BEGIN {printf "%.2f", b / 20}')" s "$(awk -v a="$w" -v b="$l" 'BEGIN {printf "%.2f", a / (b / 20)}')" "<= 1"
+    lo=() go=()
+    for _ in 1 2 3; do
+        lo+=("$(launch baseline "$WORK/yardstick")")
+        go+=("$(launch Kolirama $(game))")
+    done
+    l=$(printf '%s\n' "${lo[@]}" | median)
+    g=$(printf '%s\n' "${go[@]}" | median)
+    row "launch to window" "$g" "$l" s "$(awk -v a="$g" -v b="$l" 'BEGIN {printf "%.2f", a / b}')" "keep (0.05 s before)"
     ly=$(peak_over 8 "$WORK/yardstick")
     mm=$(peak_over 12 $(game))
-    row "peak memory, boot to menu" "$mm" "$ly" MiB "+$((mm - ly))" "<= +40 MiB"
-    # Each activity alone, sixteen rounds of taps: at least ten of its questions answered.
-    play_script 16
-    qq=0 played=""
+    mem_row "peak memory, boot to menu" "$mm" "$ly"
+    # Two drawn runs at a time: each process's own peak is what counts.
     for n in $(seq 18); do
-        sets=()
-        for k in $(seq 18); do sets+=(--set "options_$k=$([ "$k" = "$n" ] && echo true || echo false)"); done
-        kb=$(peak_of_run $(game) --headless --drawn "${sets[@]}" --script "$WORK/play.txt" --trace "$WORK/t.jsonl")
-        finished=$(grep -c '"ev":"effect","name":"happy' "$WORK/t.jsonl" || true)
-        played="$played $n:$finished"
-        [ "$kb" -gt "$qq" ] && qq=$kb
+        peak_of_play "$n" &
+        [ $((n % 2)) = 0 ] && wait
     done
-    row "peak memory, ten questions of every activity (drawn)" "$qq" "$ly" MiB "+$((qq - ly))" "<= +40 MiB"
-    echo "    questions finished per activity:$played"
-    play_script 220
-    ss=$(peak_of_run $(game) --headless --drawn --script "$WORK/play.txt" --trace "$WORK/t.jsonl")
-    stamps=$(grep -c '"ev":"effect","name":"stamp-fx.mp3"' "$WORK/t.jsonl" || true)
-    row "peak memory, stamp board with $stamps stamps (drawn)" "$ss" "$ly" MiB "+$((ss - ly))" "<= +40 MiB"
+    qq=0 each=""
+    for n in $(seq 18); do
+        kb=$(cat "$WORK/peak-$n.txt")
+        if [ "$kb" = "not reached" ]; then
+            echo "    activity $n not reached: $(cat "$WORK/reached-$n.txt")"
+            qq=$kb each="$each $n:-"
+        else
+            [ "$qq" != "not reached" ] && [ "$kb" -gt "$qq" ] && qq=$kb
+            each="$each $n:$kb"
+        fi
+    done
+    mem_row "peak memory, ten questions of every activity (drawn)" "$qq" "$ly"
+    echo "    peak MiB per activity:$each"
+    peak_of_play 0
+    echo "    $(cat "$WORK/reached-0.txt")"
+    mem_row "peak memory, stamp board with 50 stamps (drawn)" "$(cat "$WORK/peak-0.txt")" "$ly"
 done
+echo "---"
+if [ -f "$BUILD/CPackConfig.cmake" ]; then
+    cpack -G DEB -B "$WORK/package" --config "$BUILD/CPackConfig.cmake" >/dev/null
+    bytes=$(stat -c %s "$WORK"/package/*.deb)
+    row "the Debian package" "$(awk -v b="$bytes" 'BEGIN {printf "%.2f", b / 1e6}')" - " MB" - "keep (13.95 MB before)"
+fi
