@@ -93,22 +93,48 @@ void Label::rasterise(int pixels) {
     rasterScale_ = static_cast<float>(pixels) / size_;
 }
 
+Rect Label::inkBox() const {
+    const int pixels = pixelsFor(size_);
+    const auto chain =
+        lines_.empty() ? std::vector<FontFace*>{} : FontLibrary::get().chain(font_, language_, pixels);
+    if (chain.empty()) return {};
+    const Image image = text::render(lines_, chain, align_);
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const float unit = size_ / static_cast<float>(pixels);
+    const Rect block = textBlock({image.width * unit, image.height * unit});
+    return Rect{block.x + left * unit, block.y + (image.height - 1 - bottom) * unit,
+                (right - left + 1) * unit, (bottom - top + 1) * unit};
+}
+
+// The text block in units; it is placed in the content box by the alignment, at the top of a box
+// with a height, else centred.
+Rect Label::textBlock(Size size) const {
+    const Size content = contentSize();
+    const float x = align_ == TextAlign::Left    ? 0
+                    : align_ == TextAlign::Right ? content.width - size.width
+                                                 : (content.width - size.width) / 2;
+    const float y = box_.height > 0 ? content.height - size.height : (content.height - size.height) / 2;
+    return Rect{x, y, size.width, size.height};
+}
+
 void Label::draw(Renderer& renderer, const Transform& toWindow, float opacity) {
     if (lines_.empty() || !(size_ > 0)) return;
     const int pixels = pixelsFor(size_ * screenScale(toWindow));
     if (pixels != rasterPixels_) rasterise(pixels);
     if (!texture_) return;
-    // The text block in units; it is placed in the content box by the alignment, at the top of a
-    // box with a height, else centred.
-    const Size content = contentSize();
-    const float w = texture_->width() / rasterScale_;
-    const float h = texture_->height() / rasterScale_;
-    const float x = align_ == TextAlign::Left    ? 0
-                    : align_ == TextAlign::Right ? content.width - w
-                                                 : (content.width - w) / 2;
-    const float y = box_.height > 0 ? content.height - h : (content.height - h) / 2;
+    const Rect block = textBlock({texture_->width() / rasterScale_, texture_->height() / rasterScale_});
     Vertex v[6];
-    quadVertices(v, toWindow, Rect{x, y, w, h}, 0, 0, 1, 1, tinted(color(), opacity));
+    quadVertices(v, toWindow, block, 0, 0, 1, 1, tinted(color(), opacity));
     renderer.drawTriangles(texture_.get(), v, 6, Blend::Normal);
 }
 

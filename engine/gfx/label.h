@@ -15,7 +15,7 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Node {
-public:
+  public:
     Label();
     // font: logical name such as "RussoOne-Regular.ttf"; size in units.
     static std::unique_ptr<Label> create(const std::string& text, const std::string& font, float size);
@@ -29,6 +29,8 @@ public:
     const std::string& string() const { return text_; }
     const std::string& fontName() const { return font_; }
     float fontSize() const { return size_; }
+    // The part of the content box the glyphs cover, at the label's own size (no ink: empty).
+    Rect inkBox() const;
 
     // The language whose font chain is used ("en", "jp", "ar", ...); labels pick it up from
     // Label::setLanguage when created.
@@ -37,9 +39,10 @@ public:
     void draw(Renderer& renderer, const Transform& toWindow, float opacity) override;
     void describe(Fields& fields) const override;
 
-private:
+  private:
     void relayout();
     void rasterise(int pixels);
+    Rect textBlock(Size size) const;
     std::string text_;
     std::string font_;
     std::string language_;

@@ -36,7 +36,7 @@ const char* kFonts = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 class LabelTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         for (const char* f : {kLatin, kArabic, kCjk})
@@ -206,6 +206,25 @@ TEST_F(LabelTest, BoxWrapsAndAligns) {
     const auto& v = capture_.draws.back().vertices;
     EXPECT_FLOAT_EQ(leftX, 200);              // starts at the box's left edge
     EXPECT_NEAR(v[1].position.x, 400, 0.01);  // ends at its right edge
+}
+
+TEST_F(LabelTest, InkBoxIsWhereTheGlyphsFall) {
+    auto flat = engine::Label::create("ace", "Round.ttf", 40);
+    auto deep = engine::Label::create("jog", "Round.ttf", 40);
+    auto tall = engine::Label::create("Hill", "Round.ttf", 40);
+    const engine::Rect a = flat->inkBox(), j = deep->inkBox(), h = tall->inkBox();
+    for (const auto& [label, ink] : {std::pair{flat.get(), a}, {deep.get(), j}, {tall.get(), h}}) {
+        SCOPED_TRACE(label->string());
+        EXPECT_GT(ink.width, 0);
+        EXPECT_GE(ink.x, 0);
+        EXPECT_GE(ink.y, 0);
+        EXPECT_LE(ink.x + ink.width, label->contentSize().width);
+        EXPECT_LE(ink.y + ink.height, label->contentSize().height);
+    }
+    // The same line box; descenders reach lower, capitals and ascenders higher than small letters.
+    EXPECT_LT(j.y + 5, a.y);
+    EXPECT_GT(h.y + h.height, a.y + a.height + 5);
+    EXPECT_EQ(engine::Label::create("", "Round.ttf", 40)->inkBox().height, 0);
 }
 
 TEST_F(LabelTest, MissingFontsGiveEmptyLabelsAndOneLogLine) {

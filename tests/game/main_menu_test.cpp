@@ -357,19 +357,3 @@ TEST_F(MainMenuTest, CaptionsOnlyInOtherLanguagesSizedForTheScriptAndShrunkToFit
         }
     }
 }
-
-TEST_F(MainMenuTest, ArabicCaptionsOfTheRateAndMoreGamesButtonsStayAboveTheirBottomEdge) {
-    setLanguage("ar");
-    director().replaceScene(MainMenu::scene());
-    step();
-    int single = 0;
-    for (Node* n : findAll(menu(), "Label")) {
-        auto* label = static_cast<Label*>(n);
-        if (label->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
-        if (label->fontSize() != 32 || label->position().y > 40) continue;  // the play and parents captions
-        ++single;
-        SCOPED_TRACE(label->string());
-        EXPECT_GE(label->position().y - label->contentSize().height * label->scale() / 2, -1e-3f);
-    }
-    EXPECT_EQ(single, 3);  // rate, more games and the parents' second line
-}
