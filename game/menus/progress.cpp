@@ -98,7 +98,7 @@ void Progress::init() {
     shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
 
     addBackButton(*inner_, [this](MenuItem* b) { back(b); });
-    addSwitches(*inner_);
+    addClearButton(*inner_);
     board_ = inner_->add(std::make_unique<Node>(), 1);
     showRecord();
 }
@@ -179,34 +179,9 @@ void Progress::addWeek(Node& board) {
                   260);
 }
 
-// The two switches and the clear button, bottom right; a switch that is off wears the board's
-// off cover, as the activities do in the settings.
-void Progress::addSwitches(Node& inner) {
+// The clear button, bottom right.
+void Progress::addClearButton(Node& inner) {
     auto menu = Menu::create();
-    const struct {
-        const char* picture;
-        const char* key;
-        const char* caption;
-        float x;
-        ScaleButton** button;
-        Sprite** cover;
-    } switches[] = {
-        {"bt_nudge.png", keys::nudge, "progress_nudge", 700, &nudgeButton_, &nudgeCover_},
-        {"bt_symbols.png", keys::crayonSymbols, "progress_symbols", 830, &symbolsButton_, &symbolsCover_}};
-    for (const auto& s : switches) {
-        auto cover = Sprite::createWithFrame("act_off.png");
-        cover->setScale(0.5f);
-        cover->setPosition(s.x, 95);
-        Sprite* shown = *s.cover = inner.add(std::move(cover), 2);
-        showSwitch(*shown, s.key);
-        auto button =
-            ScaleButton::itemWithSprites(Sprite::createWithFile(s.picture), Sprite::createWithFile(s.picture),
-                                         [this, key = s.key, shown](MenuItem*) { toggle(key, *shown); });
-        button->setScale(0.75f);
-        button->setPosition(s.x, 95);
-        *s.button = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
-        shrinkToWidth(*addLabel(inner, text(s.caption), 18, {s.x, 35}), 125);
-    }
     auto clear = ScaleButton::itemWithSprites(Sprite::createWithFile("bt_clear.png"),
                                               Sprite::createWithFile("bt_clear.png"), [](MenuItem*) {});
     clear->setScale(0.75f);
@@ -216,17 +191,6 @@ void Progress::addSwitches(Node& inner) {
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     inner.add(std::move(menu), 1);
-}
-
-void Progress::showSwitch(Sprite& cover, const char* key) {
-    cover.setOpacity(store().getBool(key) ? 0 : 255);
-}
-
-void Progress::toggle(const char* key, Sprite& cover) {
-    director().audio().playEffect("button.wav");
-    store().setBool(key, !store().getBool(key));
-    store().flush();
-    showSwitch(cover, key);
 }
 
 // One press held for the whole two seconds clears the record once; letting go starts again.

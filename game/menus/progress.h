@@ -1,8 +1,7 @@
 // The parents' progress page, opened from the parent settings: a tile for every activity played
 // (its icon, a bar for the finished questions, up to three stars for the share answered right at
 // the first tap, and when it was last played), a bar for each of the last seven days of play,
-// the minutes today and this week, a clear button that acts only after a two-second hold, and
-// the parents' switches for the nudge and the crayon symbols.
+// the minutes today and this week, and a clear button that acts only after a two-second hold.
 #pragma once
 
 #include <memory>
@@ -25,14 +24,8 @@ class Progress : public engine::Layer {
     void onBackKey() override { back(nullptr); }
 
     void back(engine::MenuItem* sender);
-    // Flips a stored switch and shows its new state on its cover.
-    void toggle(const char* key, engine::Sprite& cover);
 
     ScaleButton* clearButton() const { return clearButton_; }
-    ScaleButton* nudgeButton() const { return nudgeButton_; }
-    ScaleButton* symbolsButton() const { return symbolsButton_; }
-    engine::Sprite* nudgeCover() const { return nudgeCover_; }
-    engine::Sprite* symbolsCover() const { return symbolsCover_; }
     engine::Node* board() const { return board_; }
 
   private:
@@ -41,17 +34,12 @@ class Progress : public engine::Layer {
     void showRecord();
     void addTile(engine::Node& board, int activity, engine::Vec2 at, int mostFinished);
     void addWeek(engine::Node& board);
-    void addSwitches(engine::Node& inner);
-    static void showSwitch(engine::Sprite& cover, const char* key);
+    void addClearButton(engine::Node& inner);
     void checkHold(float dt);
 
     engine::Node* inner_ = nullptr;
     engine::Node* board_ = nullptr;
     ScaleButton* clearButton_ = nullptr;
-    ScaleButton* nudgeButton_ = nullptr;
-    ScaleButton* symbolsButton_ = nullptr;
-    engine::Sprite* nudgeCover_ = nullptr;
-    engine::Sprite* symbolsCover_ = nullptr;
 
     float held_ = 0;
 };

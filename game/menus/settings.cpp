@@ -46,10 +46,19 @@ constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
                                                              {363, 44}}};
 
 constexpr Vec2 kProgressButton{361, 540};
+// The helper switches stand one above the other on a tab of the side column, right of the music
+// switch: the 56 units between it and the background's edge make them this small.
+constexpr float kHelperSwitch = 48;
+constexpr float kHelperRight = 70;  // from the music switch's centre
+constexpr float kHelperCover = 38;  // the off cover, square, inside the round switch
 
 Vec2 boardPosition(int n) {
     const Vec2 at = kBoard[n - 1];
     return {(16 + at.x) * kFactor, at.y * kFactor};
+}
+
+void scaleToWidth(Node& node, float width) {
+    if (node.contentSize().width > 0) node.setScale(width / node.contentSize().width);
 }
 
 Store& store() { return director().store(); }
@@ -151,6 +160,7 @@ void Settings::buildBoard() {
     musicButton->setPosition(column.x, column.y - 99);
     musicButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(musicButton)));
     showMusicState(music);
+    addHelperSwitches(*menu);
 
     const struct {
         const char* frame;
@@ -168,8 +178,8 @@ void Settings::buildBoard() {
         menu->addItem(std::move(button));
     }
 
-    // The parents' progress page, with the nudge and crayon-symbol switches: small, in the gap
-    // between the note and the first icon, where no note in any language reaches.
+    // The parents' progress page: small, in the gap between the note and the first icon, where no
+    // note in any language reaches.
     auto progress = fileButton("bt_progress.png", [this](MenuItem* b) { openProgress(b); });
     progress->setScale(0.42f);
     progress->setPosition(kProgressButton);
@@ -202,6 +212,44 @@ void Settings::buildBoard() {
         label->setPosition(w1 / 2, 18);
         labels_[n - 1] = icons_[n - 1]->add(std::move(label));
     }
+}
+
+// The nudge above, the crayon symbols below; a switch that is off wears the board's off cover, as
+// the activities do.
+void Settings::addHelperSwitches(Menu& menu) {
+    const Vec2 music = musicButton_->position();
+    const struct {
+        const char* picture;
+        const char* key;
+        float dy;
+        ScaleButton** button;
+        Sprite** cover;
+    } switches[] = {
+        {"bt_nudge.png", keys::nudge, kHelperSwitch / 2 + 1, &nudgeButton_, &nudgeCover_},
+        {"bt_symbols.png", keys::crayonSymbols, -kHelperSwitch / 2 - 1, &symbolsButton_, &symbolsCover_}};
+    for (const auto& s : switches) {
+        const Vec2 at{music.x + kHelperRight, music.y + s.dy};
+        auto cover = Sprite::createWithFrame("act_off.png");
+        scaleToWidth(*cover, kHelperCover);
+        cover->setPosition(at);
+        Sprite* shown = *s.cover = inner_->add(std::move(cover), 255);
+        showSwitch(*shown, s.key);
+        auto button = fileButton(s.picture, [this, key = s.key, shown](MenuItem*) { toggle(key, *shown); });
+        scaleToWidth(*button, kHelperSwitch);
+        button->setPosition(at);
+        *s.button = static_cast<ScaleButton*>(menu.addItem(std::move(button)));
+    }
+}
+
+void Settings::showSwitch(Sprite& cover, const char* key) {
+    cover.setOpacity(store().getBool(key) ? 0 : 255);
+}
+
+void Settings::toggle(const char* key, Sprite& cover) {
+    audio().playEffect("button.wav");
+    store().setBool(key, !store().getBool(key));
+    store().flush();
+    showSwitch(cover, key);
 }
 
 void Settings::switchActivity(int n) {

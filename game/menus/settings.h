@@ -1,5 +1,6 @@
 // The parents' scene: the board of eighteen activity switches (never the last one off), the music
-// switch, the language flag and the links. Reached only through the main menu's one-second hold;
+// switch with the small switches of the nudge and the crayon symbols beside it, the language flag,
+// the links and the progress page. Reached only through the main menu's one-second hold;
 // leaving asks for a review until one was given.
 #pragma once
 
@@ -32,6 +33,8 @@ class Settings : public engine::Layer {
     void facebook(engine::MenuItem* sender);
     void back(engine::MenuItem* sender);
     void openProgress(engine::MenuItem* sender);
+    // Flips a stored helper switch (the nudge, the crayon symbols) and shows it on its cover.
+    void toggle(const char* key, engine::Sprite& cover);
     void updateLocalisation(float dt);
 
     ScaleButton* icon(int n) const { return icons_[n - 1]; }
@@ -40,17 +43,27 @@ class Settings : public engine::Layer {
     ScaleButton* musicButton() const { return musicButton_; }
     ScaleButton* flagButton() const { return flagButton_; }
     ScaleButton* progressButton() const { return progressButton_; }
+    ScaleButton* nudgeButton() const { return nudgeButton_; }
+    ScaleButton* symbolsButton() const { return symbolsButton_; }
+    engine::Sprite* nudgeCover() const { return nudgeCover_; }
+    engine::Sprite* symbolsCover() const { return symbolsCover_; }
 
   private:
     void init();
     void buildBoard();
     void addNote(engine::Node& background);
     void showMusicState(bool on);
+    void addHelperSwitches(engine::Menu& menu);
+    static void showSwitch(engine::Sprite& cover, const char* key);
 
     engine::Node* inner_ = nullptr;
     ScaleButton* flagButton_ = nullptr;
     ScaleButton* musicButton_ = nullptr;
     ScaleButton* progressButton_ = nullptr;
+    ScaleButton* nudgeButton_ = nullptr;
+    ScaleButton* symbolsButton_ = nullptr;
+    engine::Sprite* nudgeCover_ = nullptr;
+    engine::Sprite* symbolsCover_ = nullptr;
     ScaleButton* backButton_ = nullptr;
     std::array<ScaleButton*, kActivities> icons_{};
     std::array<engine::Sprite*, kActivities> covers_{};

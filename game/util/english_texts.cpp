@@ -63,8 +63,6 @@ const std::map<std::string, std::string>& englishTexts() {
         {"progress_time_today", "Today: XXXX min"},
         {"progress_time_week", "Last seven days: XXXX min"},
         {"progress_hold_clear", "Hold to clear"},
-        {"progress_nudge", "Ask again"},
-        {"progress_symbols", "Crayon symbols"},
         {"progress_none", "Nothing played yet"},
     };
     return texts;

@@ -130,18 +130,3 @@ TEST_F(ProgressTest, TheSettingsOpenThePageAndItsClearButtonNeedsTheHold) {
     EXPECT_EQ(ProgressRecord::get().activity(1).finished, 0);
     EXPECT_EQ(ProgressRecord::get().secondsPlayed(0), 0);
 }
-
-TEST_F(ProgressTest, ThePageSwitchesTheNudgeAndTheSymbols) {
-    store().setBool(keys::nudge, true);
-    run(Progress::scene());
-    auto* page = layer<Progress>();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->nudgeCover()->opacity(), 0);
-    EXPECT_EQ(page->symbolsCover()->opacity(), 255);
-    tap(*page->nudgeButton());
-    tap(*page->symbolsButton());
-    EXPECT_FALSE(store().getBool(keys::nudge));
-    EXPECT_TRUE(store().getBool(keys::crayonSymbols));
-    EXPECT_EQ(page->nudgeCover()->opacity(), 255);
-    EXPECT_EQ(page->symbolsCover()->opacity(), 0);
-}

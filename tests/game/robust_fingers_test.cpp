@@ -282,6 +282,8 @@ TEST_P(FingersTest, ThreeFingersAtOnceNeverLeaveAButtonPressed) {
     EXPECT_FALSE(Stamps::placedStamps().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FingersTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+// Seeds whose four minutes reach the stamp board (seed 5's walk spends most of them in the parents'
+// scenes and the menus).
+INSTANTIATE_TEST_SUITE_P(Seeds, FingersTest, ::testing::Values(1u, 2u, 3u, 4u, 6u));
 
 }  // namespace

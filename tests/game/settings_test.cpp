@@ -2,6 +2,9 @@
 // activity that stays on, the music switch on the playing theme, the links and the way out.
 #include "game/menus/settings.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/audio/audio.h"
 #include "engine/gfx/label.h"
 #include "engine/platform/store.h"
@@ -228,6 +231,80 @@ TEST_F(SettingsTest, OtherLanguagesWriteOnOrOffOnEveryIconAndShrinkIt) {
         EXPECT_LE(label->contentSize().width * label->scale(), settings()->icon(n)->contentSize().width - 14);
     }
     EXPECT_NE(find(settings(), "Label"), nullptr);
+}
+
+TEST_F(SettingsTest, TheSmallSwitchesBesideTheMusicFlipTheNudgeAndTheSymbols) {
+    store().setBool(keys::nudge, true);
+    open();
+    const Vec2 music = settings()->musicButton()->position();
+    EXPECT_GT(settings()->nudgeButton()->position().x, music.x);
+    EXPECT_GT(settings()->nudgeButton()->position().y, settings()->symbolsButton()->position().y);
+    EXPECT_EQ(settings()->nudgeCover()->position(), settings()->nudgeButton()->position());
+    EXPECT_EQ(settings()->nudgeCover()->opacity(), 0);
+    EXPECT_EQ(settings()->symbolsCover()->opacity(), 255);
+
+    tap(*settings()->nudgeButton());
+    tap(*settings()->symbolsButton());
+    EXPECT_FALSE(store().getBool(keys::nudge));
+    EXPECT_TRUE(store().getBool(keys::crayonSymbols));
+    EXPECT_EQ(writes_, (std::vector<std::string>{"nudge", "flush", "crayon_symbols", "flush"}));
+    EXPECT_EQ(settings()->nudgeCover()->opacity(), 255);
+    EXPECT_EQ(settings()->symbolsCover()->opacity(), 0);
+    EXPECT_EQ(count("button.wav"), 2u);
+}
+
+// The small switches with the real pictures: beside the music switch they overlap no button of
+// the scene and stay on the background, in English and in the other languages' art.
+TEST(SettingsLayout, TheSmallSwitchesCoverNoOtherButton) {
+    struct Box {
+        std::string image;
+        float left, bottom, right, top;
+    };
+    for (const char* lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        const headlesstest::HeadlessRun run = headlesstest::headless(
+            {"--lang", lang}, "wait 6\ndown 579 120\nwait 1.2\nup 579 120\nwait 1\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const auto dump = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+            return line.find(R"("ev":"tree")") != line.npos;
+        });
+        ASSERT_NE(dump, run.trace.end());
+        const headlesstest::Json tree = headlesstest::parseJson(*dump);
+        ASSERT_NE(tree, nullptr);
+        // Every button in the inner layer's design units, named by its picture.
+        std::vector<Box> buttons;
+        std::function<void(const cJSON*)> collect = [&](const cJSON* node) {
+            if (headlesstest::textOf(node, "type") == "ScaleButton") {
+                const auto number = [node](const char* key) {
+                    return static_cast<float>(cJSON_GetObjectItemCaseSensitive(node, key)->valuedouble);
+                };
+                const cJSON* picture = cJSON_GetObjectItemCaseSensitive(node, "children")->child;
+                const std::string image =
+                    headlesstest::textOf(picture, "image") + headlesstest::textOf(picture, "frame");
+                const float w = number("w") * number("sx") / 2, h = number("h") * number("sy") / 2;
+                buttons.push_back(
+                    {image, number("x") - w, number("y") - h, number("x") + w, number("y") + h});
+            }
+            const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
+            for (const cJSON* child = children ? children->child : nullptr; child; child = child->next)
+                collect(child);
+        };
+        collect(cJSON_GetObjectItemCaseSensitive(tree.get(), "root"));
+        int found = 0;
+        for (const Box& small : buttons) {
+            if (small.image != "bt_nudge.png" && small.image != "bt_symbols.png") continue;
+            ++found;
+            EXPECT_GE(small.left, 0);
+            EXPECT_LE(small.right, 1024);
+            for (const Box& other : buttons) {
+                const bool apart = other.right <= small.left || small.right <= other.left ||
+                                   other.top <= small.bottom || small.top <= other.bottom;
+                if (&other == &small) continue;
+                EXPECT_TRUE(apart) << small.image << " on " << other.image;
+            }
+        }
+        EXPECT_EQ(found, 2);
+    }
 }
 
 // A new parent holds the settings button, leaves one activity on, picks French through the flag,

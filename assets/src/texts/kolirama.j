@@ -825,34 +825,6 @@
     "bp": "Segure para apagar",
     "ar": "اضغطوا مطولًا للمسح"
   },
-  "progress_nudge": {
-    "en": "Ask again",
-    "jp": "もういちど きく",
-    "fr": "Redemander",
-    "ge": "Nachfragen",
-    "tc": "再問一次",
-    "sc": "再问一次",
-    "ko": "다시 묻기",
-    "sp": "Repetir",
-    "ru": "Повторять",
-    "fa": "دوباره بپرس",
-    "bp": "Perguntar de novo",
-    "ar": "إعادة السؤال"
-  },
-  "progress_symbols": {
-    "en": "Crayon symbols",
-    "jp": "クレヨンの しるし",
-    "fr": "Symboles",
-    "ge": "Symbole",
-    "tc": "蠟筆符號",
-    "sc": "蜡笔符号",
-    "ko": "크레용 기호",
-    "sp": "Símbolos",
-    "ru": "Значки",
-    "fa": "نشانه‌ها",
-    "bp": "Símbolos",
-    "ar": "رموز الألوان"
-  },
   "progress_none": {
     "en": "Nothing played yet",
     "jp": "まだ あそんで いません",
