@@ -11,6 +11,7 @@
 #include "engine/core/director.h"
 #include "engine/input/touch.h"
 #include "engine/platform/random.h"
+#include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -26,6 +27,9 @@ constexpr int kTouchPriority = 1;
 constexpr float kLineHalfLength = 388;
 // The angle is computed with 3.1416 rather than pi, so a line leans as the game always drew it.
 constexpr double kPi = 3.1416f;
+// Lines are drawn over the pictures; a finished line wears its crayon's symbol over its middle.
+constexpr int kLineZ = 255;
+constexpr float kLineSymbol = 30;
 
 // A permutation of 0, 1, 2: each place drawn again until it differs from those before.
 std::array<int, 3> drawOrder() {
@@ -54,7 +58,7 @@ void ConnectingActivity::onEnter() {
         sprite->setScaleX(0);
         sprite->setVisible(false);
         sprite->setAnchorPoint({0, 0.5f});
-        line = add(std::move(sprite), 255);
+        line = add(std::move(sprite), kLineZ);
     }
     banner_ = addBanner(bannerText(rules_.banner));
     addSpeakerButton();
@@ -165,6 +169,9 @@ void ConnectingActivity::onTouchEnded(const Touch& touch) {
     if (end) {
         // Also when no move came between (a script's down and up): the line reaches the finger.
         drawLineTo(p);
+        if (GameLayer* game = screen())
+            crayonSymbols::add(*this, game->getActiveColorNumber(), (start_ + p) * 0.5f, kLineSymbol,
+                               kLineZ + 1);
         connect(end);
         return;
     }

@@ -19,14 +19,14 @@ constexpr float kOnFill = 44;
 
 bool shown() { return director().store().getBool(keys::crayonSymbols); }
 
-void add(Node& on, int crayon, Vec2 at, float size) {
+void add(Node& on, int crayon, Vec2 at, float size, int z) {
     if (!shown() || crayon < 0 || crayon > 3) return;
     auto symbol = Sprite::createWithFile(Utilities::append("sym_", crayon + 1, ".png"));
     const float width = symbol->contentSize().width;
     const float scale = on.scale() > 0 ? on.scale() : 1;
     if (width > 0) symbol->setScale(size / width / scale);
     symbol->setPosition(at);
-    on.add(std::move(symbol), 1);
+    on.add(std::move(symbol), z);
 }
 
 void paint(Sprite& fill, const GameLayer& screen) {

@@ -1,6 +1,7 @@
 // The crayon symbols: with the parents' switch on, each crayon wears a simple white symbol (a dot,
-// a stripe, a triangle, a star) and so does every picture painted with it and every shape the
-// colour pattern colours, so a child who cannot tell the colours apart can follow the symbols.
+// a stripe, a triangle, a star) and so does every picture painted with it, every shape the
+// colour pattern colours and every line drawn with it, so a child who cannot tell the colours
+// apart can follow the symbols.
 #pragma once
 
 #include "engine/core/node.h"
@@ -12,9 +13,9 @@ namespace crayonSymbols {
 
 // The parents' switch.
 bool shown();
-// Adds crayon n's symbol (0 to 3) at `at` in `on`'s own space, when the switch is on; the
-// symbol is `size` design units across on screen whatever `on`'s scale.
-void add(engine::Node& on, int crayon, engine::Vec2 at, float size);
+// Adds crayon n's symbol (0 to 3) at `at` in `on`'s own space, at z `z`, when the switch is on;
+// the symbol is `size` design units across on screen whatever `on`'s scale.
+void add(engine::Node& on, int crayon, engine::Vec2 at, float size, int z = 1);
 // Shows a painted fill in the colour of the screen's active crayon, with that crayon's symbol in
 // its middle when the switch is on.
 void paint(engine::Sprite& fill, const GameLayer& screen);

@@ -1,9 +1,10 @@
 // Crayon symbols: with the parents' switch on, crayon n wears "sym_n.png" and a picture painted
-// with it, or a shape of the colour pattern in its colour, wears the same symbol; with the switch
-// off (the default) no symbol is anywhere.
+// with it, a shape of the colour pattern in its colour, or a line drawn with it, wears the same
+// symbol; with the switch off (the default) no symbol is anywhere.
 #include "fixture.h"
 #include "game/activities/game1.h"
 #include "game/activities/game12.h"
+#include "game/activities/game18.h"
 #include "game/app/settings_keys.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
@@ -83,6 +84,28 @@ TEST_P(CrayonSymbolsTest, OnThePatternsShapesAsOnTheirCrayons) {
         EXPECT_EQ(symbolsOn(*layer<GameLayer>()->crayonMenu()->items()[crayon]), want[j]) << "shape " << j;
     }
     EXPECT_EQ(symbolsBelow(mainLayer()), on ? 8u : 0u);
+}
+
+TEST_P(CrayonSymbolsTest, OnTheMiddleOfAFinishedLine) {
+    const bool on = GetParam();
+    store().setBool(keys::crayonSymbols, on);
+    store().setInt(keys::whichCrayon, 1);
+    // Capitals Y Z A above (y 450), small letters a z y below (y 250).
+    playOnly(18, {24, 0, 1, 2, 2, 1, 0});
+    auto* letters = dynamic_cast<ConnectingActivity*>(find(mainLayer(), "Game18"));
+    ASSERT_NE(letters, nullptr);
+    press({260, 450});
+    move({512, 350});
+    EXPECT_TRUE(symbolsOn(*letters).empty()) << "none while the line is drawn";
+    release({764, 250});
+    ASSERT_EQ(letters->connectionsMade(), 1);
+    EXPECT_EQ(symbolsOn(*letters), on ? std::vector<std::string>{"sym_2.png"} : std::vector<std::string>{});
+    for (Node* child : letters->children()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (!sprite || sprite->imageName() != "sym_2.png") continue;
+        EXPECT_EQ(sprite->position(), (Vec2{512, 350}));
+        EXPECT_GT(sprite->zOrder(), letters->lines()[0]->zOrder());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, CrayonSymbolsTest, ::testing::Bool(),
