@@ -1,5 +1,5 @@
-// The renderer base (texture copies per renderer), the null renderer, and PNG reading and writing
-// through SDL_image's PNG decoder.
+// The renderer base (texture copies per renderer), the null renderer, and PNG writing through
+// SDL_image.
 #include "engine/gfx/renderer.h"
 
 #include <SDL.h>
@@ -35,40 +35,6 @@ class NullTexture : public Texture {
     }
 };
 
-// Far above any picture of the game (the largest atlas page is about 3000 pixels high), and low
-// enough that a damaged header cannot make SDL_image allocate gigabytes before it fails.
-constexpr std::uint32_t kMaxImageSide = 8192;
-// The largest packaged picture file is a few megabytes.
-constexpr std::size_t kMaxImageBytes = 64u << 20;
-
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
-    const auto b = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[at + i])); };
-    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
-}
-
-// Why the bytes are not a PNG that is safe to hand to the decoder, or empty when they are. Only
-// PNG is decoded, whatever the content says it is: SDL_image would otherwise pick BMP, XCF, ... by
-// the content, none of which went through the size check. Every chunk must lie inside the file:
-// libpng spends tens of seconds on one chunk that claims megabytes more than the file holds.
-std::string pngProblem(const std::string& bytes) {
-    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    if (bytes.size() > kMaxImageBytes)
-        return "the file is larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
-    if (bytes.size() < 33 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return "it is not a PNG picture";
-    const std::uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
-    if (w > kMaxImageSide || h > kMaxImageSide)
-        return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
-               std::to_string(kMaxImageSide) + " a side";
-    for (std::size_t at = 8; at + 8 <= bytes.size();) {
-        const std::uint64_t length = bigEndian(bytes, at);
-        if (at + 12 + length > bytes.size()) return "a chunk runs past the end of the file";
-        if (bytes.compare(at + 4, 4, "IEND") == 0) break;
-        at += 12 + static_cast<std::size_t>(length);
-    }
-    return "";
-}
-
 }  // namespace
 
 std::uint64_t Texture::nextSerial() {
@@ -87,17 +53,28 @@ const Texture* Renderer::own(const Texture* texture) {
     for (auto& [id, copy] : copies)
         if (id == id_) return copy.get();
     std::shared_ptr<const Image> pixels = texture->pixels_;
-    if (!pixels && texture->reload_) {
-        pixels = texture->reload_();
-        if (!pixels) texture->reload_ = nullptr;  // logged once; the picture stays empty
+    std::shared_ptr<Texture> copy;
+    if (pixels) {
+        copy = copyOf(pixels);
+    } else if (texture->reload_) {
+        const std::unique_ptr<PngReader> reader = texture->reload_();
+        if (reader) copy = copyOfFile(*reader, pixels);
+        if (!copy) texture->reload_ = nullptr;  // logged once; the picture stays empty
     }
-    if (!pixels) return nullptr;
+    if (!copy) return nullptr;
     const auto& live = liveRenderers();
     std::erase_if(copies, [&](const auto& entry) { return !live.count(entry.first); });
-    copies.emplace_back(id_, copyOf(pixels));
+    copies.emplace_back(id_, std::move(copy));
     // Pixels that can be read again are not kept beside a copy of their own.
     texture->pixels_ = holdsPixels() && texture->reload_ ? nullptr : pixels;
     return copies.back().second.get();
+}
+
+std::shared_ptr<Texture> Renderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels) {
+    Image image;
+    if (!reader.readImage(image)) return nullptr;
+    pixels = std::make_shared<const Image>(std::move(image));
+    return copyOf(pixels);
 }
 
 void Renderer::beginFrame(Size window) {
@@ -162,59 +139,6 @@ std::shared_ptr<Texture> NullRenderer::createTexture(const Image& image) {
     auto texture = std::make_shared<NullTexture>(image.width, image.height);
     adopt(*texture);
     return texture;
-}
-
-bool loadImage(const std::string& path, Image& out) {
-    const std::optional<std::string> bytes = readFile(path);
-    if (!bytes) {
-        warn("cannot read the image %s", path.c_str());
-        return false;
-    }
-    return decodeImage(*bytes, path, out);
-}
-
-bool imageSize(const std::string& bytes, const std::string& path, int& width, int& height) {
-    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
-        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
-        return false;
-    }
-    width = static_cast<int>(bigEndian(bytes, 16));
-    height = static_cast<int>(bigEndian(bytes, 20));
-    return true;
-}
-
-bool decodeImage(const std::string& bytes, const std::string& path, Image& out) {
-    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    (void)ready;
-    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
-        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
-        return false;
-    }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = source ? IMG_LoadPNG_RW(source) : nullptr;
-    if (source) SDL_RWclose(source);
-    if (!loaded) {
-        warn("cannot read the image %s: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        warn("cannot convert the image %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            out.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-            static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
 }
 
 bool savePng(const std::string& path, const Image& image) {

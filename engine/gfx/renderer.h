@@ -9,6 +9,7 @@
 
 #include "engine/core/types.h"
 #include "engine/gfx/damage.h"
+#include "engine/gfx/png.h"
 
 namespace engine {
 
@@ -41,9 +42,9 @@ class Texture {
     std::uint64_t serial_ = nextSerial();
     std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
     mutable std::shared_ptr<const Image> pixels_;
-    // Reads the pixels again from the packaged file, for a picture whose pixels are not kept
-    // (null when they live only in memory, or when reading failed once).
-    mutable std::function<std::shared_ptr<const Image>()> reload_;
+    // Opens the packaged file again, for a picture whose pixels are not kept (null when they live
+    // only in memory, or when reading failed once); null and a log line when it cannot be read.
+    mutable std::function<std::unique_ptr<PngReader>()> reload_;
     // Copies made by renderers, by renderer id (a copy of a renderer that is gone is dropped).
     mutable std::vector<std::pair<std::uint64_t, std::shared_ptr<Texture>>> copies_;
 };
@@ -91,7 +92,7 @@ class Renderer {
     // change or invalidate()) and shows it.
     void endFrame();
     // The next frame paints the whole window (it was uncovered, or its surface was lost).
-    void invalidate() { whole_ = true; }
+    virtual void invalidate() { whole_ = true; }
     // Frames in which anything was painted, and the pixels painted in them.
     std::uint64_t framesDrawn() const { return frames_; }
     std::uint64_t pixelsDrawn() const { return pixels_; }
@@ -114,6 +115,10 @@ class Renderer {
     virtual std::shared_ptr<Texture> copyOf(const std::shared_ptr<const Image>& pixels) {
         return createTexture(*pixels);
     }
+    // This renderer's copy of a picture read from its file; null when the file turns out broken.
+    // The whole picture is decoded into `pixels`, unless a renderer with its own copy takes it
+    // band by band and leaves `pixels` empty, so the picture is never held twice.
+    virtual std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels);
 
   private:
     std::uint64_t id_;
@@ -134,7 +139,7 @@ class NullRenderer : public Renderer {
     void paint(const Frame&, const std::vector<PixelRect>&) override {}
 };
 
-// Loads a PNG (through SDL_image) into straight RGBA; false and a log line on failure. Only PNG is
+// Loads a PNG (see png.h) into straight RGBA; false and a log line on failure. Only PNG is
 // decoded, and only after its header, size and chunk lengths were found sane.
 bool loadImage(const std::string& path, Image& out);
 // The same from the bytes of a file; `path` names it in the log line.

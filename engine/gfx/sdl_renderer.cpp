@@ -70,21 +70,41 @@ SdlRenderer::~SdlRenderer() {
     batch_->owner->renderer = nullptr;
 }
 
-std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
-    SDL_Texture* handle = nullptr;
-    if (image.width > 0 && image.height > 0) {
-        handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                   image.height);
-        if (!handle) {
-            warn("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
-        } else {
-            SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4);
-            SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-        }
+SDL_Texture* SdlRenderer::makeHandle(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* handle =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!handle) {
+        warn("cannot create a %dx%d texture: %s", width, height, SDL_GetError());
+        return nullptr;
     }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return handle;
+}
+
+std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
+    SDL_Texture* handle = makeHandle(image.width, image.height);
+    if (handle) SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4);
     auto texture = std::make_shared<SdlTexture>(batch_->owner, handle, image.width, image.height);
     adopt(*texture);
+    return texture;
+}
+
+std::shared_ptr<Texture> SdlRenderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>&) {
+    // A band of rows at a time: an atlas page goes to the GPU without being held decoded.
+    constexpr int kBand = 64;
+    const int w = reader.width(), h = reader.height();
+    auto texture = std::make_shared<SdlTexture>(batch_->owner, makeHandle(w, h), w, h);
+    adopt(*texture);
+    if (!texture->handle()) return texture;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * kBand * 4);
+    for (int y = 0; y < h; y += kBand) {
+        const int rows = std::min(kBand, h - y);
+        if (!reader.read(rows, band.data(), static_cast<std::size_t>(w) * 4)) return nullptr;
+        const SDL_Rect part{0, y, w, rows};
+        SDL_UpdateTexture(texture->handle(), &part, band.data(), w * 4);
+    }
     return texture;
 }
 

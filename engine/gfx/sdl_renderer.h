@@ -9,6 +9,7 @@
 #include "engine/gfx/renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -25,9 +26,12 @@ class SdlRenderer : public Renderer {
 
   protected:
     void paint(const Frame& frame, const std::vector<PixelRect>& damage) override;
+    std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels) override;
 
   private:
     void flush();
+    // An empty texture of that size, or null and a log line.
+    SDL_Texture* makeHandle(int width, int height);
     struct Batch;
     std::unique_ptr<Batch> batch_;
     SDL_Renderer* renderer_;

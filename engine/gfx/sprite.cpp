@@ -25,7 +25,7 @@ void Sprite::setFrame(const std::string& frameName) {
     if (frameName == frameName_ && imageName_.empty() && texture_) return;
     frameName_ = frameName;
     imageName_.clear();
-    const SpriteFrame* frame = Textures::get().frame(frameName);
+    const std::optional<SpriteFrame> frame = Textures::get().frame(frameName);
     if (!frame) {
         texture_.reset();
         setContentSize({});

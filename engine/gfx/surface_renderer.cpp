@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -208,10 +209,46 @@ SDL_BlendMode sdlBlend(Blend blend) {
 using ScaledKey =
     std::tuple<std::uint64_t, float, float, float, float, int, int, bool, bool, int, int, int, int>;
 
+// A part of a picture copied for SDL's rasteriser: the picture's serial and the texels.
+using UploadKey = std::tuple<std::uint64_t, int, int, int, int>;
+
+// The texel SDL's rasteriser takes for a texture coordinate: it truncates coordinate x size.
+int texelOf(float coordinate, int size) {
+    const float f = coordinate * float(size);
+    return std::isfinite(f) ? static_cast<int>(std::clamp(f, -1e6f, 1e6f)) : 0;
+}
+
+// The texels the triangles may read, with one to spare on every side, inside the picture.
+PixelRect texelsRead(const std::vector<SDL_Vertex>& pieces, int texW, int texH) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const SDL_Vertex& p : pieces) {
+        const int x = texelOf(p.tex_coord.x, texW), y = texelOf(p.tex_coord.y, texH);
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    x0 = std::clamp(x0 - 1, 0, texW - 1), x1 = std::clamp(x1 + 1, 0, texW - 1);
+    y0 = std::clamp(y0 - 1, 0, texH - 1), y1 = std::clamp(y1 + 1, 0, texH - 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Texture coordinates into `part` that make the rasteriser read the texel it read in the whole
+// picture: the middle of that texel, so its truncation cannot fall into a neighbour. SDL refuses
+// coordinates outside 0..1; the one just past the picture's edge is 1 in both.
+void moveInto(std::vector<SDL_Vertex>& pieces, int texW, int texH, const PixelRect& part) {
+    auto moved = [](int texel, int from, int size) {
+        const int t = std::max(texel - from, 0);
+        return t >= size ? 1.0f : (float(t) + 0.5f) / float(size);
+    };
+    for (SDL_Vertex& p : pieces) {
+        p.tex_coord.x = moved(texelOf(p.tex_coord.x, texW), part.x, part.w);
+        p.tex_coord.y = moved(texelOf(p.tex_coord.y, texH), part.y, part.h);
+    }
+}
+
 }  // namespace
 
 struct SurfaceRenderer::Impl {
-    SDL_Surface* target;
+    SDL_Surface* target = nullptr;
     SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
     struct Scaled {
         SDL_Surface* surface;
@@ -222,17 +259,23 @@ struct SurfaceRenderer::Impl {
         SDL_Texture* texture;
         bool alive;
     };
-    std::map<std::uint64_t, Uploaded> uploaded;  // by texture serial, for the rasteriser
+    std::map<UploadKey, Uploaded> uploaded;  // for the rasteriser
     std::vector<SDL_Vertex> triangles, pieces;
 
-    explicit Impl(SDL_Surface* surface) : target(surface) {
-        rasteriser = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-        if (!rasteriser && target) warn("no software rasteriser: %s", SDL_GetError());
-    }
+    explicit Impl(SDL_Surface* surface) { aim(surface); }
     ~Impl() {
         for (auto& [key, s] : scaled) SDL_FreeSurface(s.surface);
+        aim(nullptr);
+    }
+
+    // The rasteriser and its textures belong to the target.
+    void aim(SDL_Surface* surface) {
         for (auto& [key, u] : uploaded) SDL_DestroyTexture(u.texture);
+        uploaded.clear();
         if (rasteriser) SDL_DestroyRenderer(rasteriser);
+        target = surface;
+        rasteriser = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        if (!rasteriser && target) warn("no software rasteriser: %s", SDL_GetError());
     }
 
     PixelRect window() const { return {0, 0, target->w, target->h}; }
@@ -324,23 +367,29 @@ struct SurfaceRenderer::Impl {
             blit(s, SDL_Rect{0, 0, visible.w, visible.h}, visible, q.colour, blend, clip);
     }
 
-    SDL_Texture* upload(const SurfaceTexture& t) {
-        if (auto it = uploaded.find(t.serial()); it != uploaded.end()) {
+    // SDL's rasteriser draws from a texture of its own, a copy: only the texels the triangles
+    // read are copied (a turned picture is a small part of a large atlas page).
+    SDL_Texture* upload(const SurfaceTexture& t, const PixelRect& part) {
+        const UploadKey key{t.serial(), part.x, part.y, part.w, part.h};
+        if (auto it = uploaded.find(key); it != uploaded.end()) {
             it->second.alive = true;
             return it->second.texture;
         }
-        SDL_Texture* texture = t.view() ? SDL_CreateTextureFromSurface(rasteriser, t.view()) : nullptr;
+        if (!t.view()) return nullptr;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(t.image().rgba.data()) + (std::size_t(part.y) * t.width() + part.x) * 4,
+            part.w, part.h, 32, t.width() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* texture = view ? SDL_CreateTextureFromSurface(rasteriser, view) : nullptr;
+        if (view) SDL_FreeSurface(view);
         if (!texture) return nullptr;
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        uploaded.emplace(t.serial(), Uploaded{texture, true});
+        uploaded.emplace(key, Uploaded{texture, true});
         return texture;
     }
 
     // One submission per piece: within one call SDL's software path takes two neighbouring
     // triangles for a rectangle when they only look like one, and leaves a corner undrawn.
     void drawTriangles(const SurfaceTexture* t, const Vertex* v, int count, Blend blend) {
-        SDL_Texture* texture = t ? upload(*t) : nullptr;
-        if (t && !texture) return;
         const float w = float(target->w), h = float(target->h);
         triangles.clear();
         for (int i = 0; i + 2 < count; i += 3) {
@@ -355,6 +404,14 @@ struct SurfaceRenderer::Impl {
         pieces.clear();
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
             appendSplit(pieces, triangles[i], triangles[i + 1], triangles[i + 2], level);
+        if (pieces.empty()) return;
+        SDL_Texture* texture = nullptr;
+        if (t) {
+            const PixelRect part = texelsRead(pieces, t->width(), t->height());
+            texture = upload(*t, part);
+            if (!texture) return;
+            moveInto(pieces, t->width(), t->height(), part);
+        }
         if (texture)
             SDL_SetTextureBlendMode(texture, sdlBlend(blend));
         else
@@ -379,7 +436,9 @@ struct SurfaceRenderer::Impl {
                         it->second.alive = true;
                 },
                 [&](const Vertex*, int) {
-                    if (auto it = uploaded.find(t->serial()); it != uploaded.end()) it->second.alive = true;
+                    for (auto it = uploaded.lower_bound({t->serial(), INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+                         it != uploaded.end() && std::get<0>(it->first) == t->serial(); ++it)
+                        it->second.alive = true;
                 });
         }
         std::erase_if(scaled, [](auto& entry) {
@@ -400,6 +459,8 @@ SurfaceRenderer::SurfaceRenderer(SDL_Surface* target) : impl_(std::make_unique<I
 SurfaceRenderer::~SurfaceRenderer() = default;
 
 SDL_Surface* SurfaceRenderer::target() const { return impl_->target; }
+
+void SurfaceRenderer::retarget(SDL_Surface* target) { impl_->aim(target); }
 
 std::shared_ptr<Texture> SurfaceRenderer::createTexture(const Image& image) {
     return copyOf(std::make_shared<const Image>(image));

@@ -17,7 +17,8 @@ namespace engine {
 
 class SurfaceRenderer : public Renderer {
   public:
-    // Draws into `target` (32 bits a pixel, not owned; it must live as long as this renderer).
+    // Draws into `target` (32 bits a pixel, not owned; it must live as long as this renderer or
+    // until retargeted).
     explicit SurfaceRenderer(SDL_Surface* target);
     ~SurfaceRenderer() override;
     std::shared_ptr<Texture> createTexture(const Image& image) override;
@@ -28,6 +29,8 @@ class SurfaceRenderer : public Renderer {
     void paint(const Frame& frame, const std::vector<PixelRect>& damage) override;
     // After painting: the window shows the painted rectangles (an offscreen target does nothing).
     virtual void show(const std::vector<PixelRect>&) {}
+    // Draws into another surface (32 bits a pixel, not owned) from now on; null draws nothing.
+    void retarget(SDL_Surface* target);
 
   private:
     struct Impl;

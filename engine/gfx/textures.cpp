@@ -1,5 +1,6 @@
 // The texture cache and the sprite-frame cache. A texture from a file can always be read again, so
-// its pixels are dropped once a renderer holds its own copy; atlas pages are read when first drawn.
+// its pixels are dropped once a renderer holds its own copy, and the caches hold pictures only
+// while something else does; atlas pages are read when first drawn.
 #include "engine/gfx/textures.h"
 
 #include <set>
@@ -26,20 +27,20 @@ class PixelTexture : public Texture {
         width_ = width;
         height_ = height;
         pixels_ = std::move(pixels);
-        reload_ = [folder, name, width, height]() -> std::shared_ptr<const Image> {
+        reload_ = [folder, name, width, height]() -> std::unique_ptr<PngReader> {
             const std::string label = assetLabel(folder, name);
-            const auto bytes = readAsset(folder, name);
-            Image image;
+            auto bytes = readAsset(folder, name);
             if (!bytes) {
                 warn("cannot read the image %s", label.c_str());
                 return nullptr;
             }
-            if (!decodeImage(*bytes, label, image)) return nullptr;
-            if (image.width != width || image.height != height) {
+            auto reader = std::make_unique<PngReader>();
+            if (!reader->open(std::move(*bytes), label)) return nullptr;
+            if (reader->width() != width || reader->height() != height) {
                 warn("the image %s changed its size while the game ran", label.c_str());
                 return nullptr;
             }
-            return std::make_shared<const Image>(std::move(image));
+            return reader;
         };
     }
 };
@@ -54,9 +55,19 @@ std::unique_ptr<Textures>& instance() {
 struct Textures::Impl {
     NullRenderer null;
     Renderer* renderer = nullptr;
-    std::map<std::string, std::shared_ptr<Texture>> files;  // "images/bg.png"
-    std::set<std::string> missingFiles;                     // logged once each
-    std::map<std::string, SpriteFrame> frames;
+    std::map<std::string, std::weak_ptr<Texture>> files;  // "images/bg.png"
+    std::set<std::string> missingFiles;                   // logged once each
+    struct Page {
+        std::string file;
+        int width, height;
+        std::weak_ptr<Texture> texture;
+    };
+    std::map<std::string, Page> pages;  // by file name
+    struct Frame {
+        SpriteFrame frame;  // without its texture
+        Page* page;
+    };
+    std::map<std::string, Frame> frames;
     std::set<std::string> missingFrames;
     std::set<std::string> atlases;
     std::vector<std::weak_ptr<Texture>> made;
@@ -70,6 +81,13 @@ struct Textures::Impl {
     }
     std::shared_ptr<Texture> make(Image image) {
         return keep(std::make_shared<PixelTexture>(std::move(image)));
+    }
+    std::shared_ptr<Texture> texture(Page& page) {
+        if (auto held = page.texture.lock()) return held;
+        auto made =
+            keep(std::make_shared<PixelTexture>(page.width, page.height, nullptr, "atlases", page.file));
+        page.texture = made;
+        return made;
     }
 };
 
@@ -97,7 +115,8 @@ std::shared_ptr<Texture> Textures::image(const std::string& name) { return file(
 
 std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::string& name) {
     const std::string key = folder + "/" + name;
-    if (auto it = impl_->files.find(key); it != impl_->files.end()) return it->second;
+    if (auto it = impl_->files.find(key); it != impl_->files.end())
+        if (auto held = it->second.lock()) return held;
     if (impl_->missingFiles.count(key)) return nullptr;
     const auto bytes = readAsset(folder, name);
     Image image;
@@ -105,8 +124,10 @@ std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::st
         warn("cannot read the image %s", assetLabel(folder, name).c_str());
     } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
         const int w = image.width, h = image.height;
-        return impl_->files[key] = impl_->keep(std::make_shared<PixelTexture>(
-                   w, h, std::make_shared<const Image>(std::move(image)), folder, name));
+        auto texture = impl_->keep(std::make_shared<PixelTexture>(
+            w, h, std::make_shared<const Image>(std::move(image)), folder, name));
+        impl_->files[key] = texture;
+        return texture;
     }
     impl_->missingFiles.insert(key);
     return nullptr;
@@ -138,7 +159,8 @@ bool Textures::addAtlas(const std::string& plistName) {
         warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
         return false;
     }
-    auto page = impl_->keep(std::make_shared<PixelTexture>(pageW, pageH, nullptr, "atlases", *pageName));
+    Impl::Page& page =
+        impl_->pages.try_emplace(*pageName, Impl::Page{*pageName, pageW, pageH, {}}).first->second;
     for (const auto& [name, entry] : plist::entries(frames)) {
         if (!plist::isDictionary(entry)) {
             warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());
@@ -154,15 +176,15 @@ bool Textures::addAtlas(const std::string& plistName) {
         }
         // Also refuses NaN (every comparison fails) and sizes no screen needs.
         const bool inside = v[4] <= 16384 && v[5] <= 16384 && v[0] >= 0 && v[1] >= 0 && v[2] >= 0 &&
-                            v[3] >= 0 && v[0] + v[2] <= page->width() && v[1] + v[3] <= page->height() &&
+                            v[3] >= 0 && v[0] + v[2] <= page.width && v[1] + v[3] <= page.height &&
                             v[6] >= 0 && v[7] >= 0 && v[6] + v[2] <= v[4] && v[7] + v[3] <= v[5];
         if (!complete || !inside) {
             warn("atlas %s: frame %s has a missing or impossible rectangle", plistName.c_str(), name.c_str());
             continue;
         }
-        SpriteFrame frame{name, page, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
+        SpriteFrame frame{name, nullptr, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
                           Size{float(v[4]), float(v[5])}, Vec2{float(v[6]), float(v[7])}};
-        if (!impl_->frames.emplace(name, std::move(frame)).second)
+        if (!impl_->frames.emplace(name, Impl::Frame{std::move(frame), &page}).second)
             warn("atlas %s: frame %s is already loaded from another atlas", plistName.c_str(), name.c_str());
         impl_->missingFrames.erase(name);
     }
@@ -170,10 +192,14 @@ bool Textures::addAtlas(const std::string& plistName) {
     return true;
 }
 
-const SpriteFrame* Textures::frame(const std::string& name) {
-    if (auto it = impl_->frames.find(name); it != impl_->frames.end()) return &it->second;
+std::optional<SpriteFrame> Textures::frame(const std::string& name) {
+    if (auto it = impl_->frames.find(name); it != impl_->frames.end()) {
+        SpriteFrame frame = it->second.frame;
+        frame.texture = impl_->texture(*it->second.page);
+        return frame;
+    }
     if (impl_->missingFrames.insert(name).second) warn("no such sprite frame: %s", name.c_str());
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace engine

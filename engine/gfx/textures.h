@@ -1,9 +1,12 @@
 // Textures by file name and sprite frames by name from the loaded atlases. The renderer that
-// creates textures is set once by the host; the null renderer is used until then.
+// creates textures is set once by the host; the null renderer is used until then. A picture lives
+// while a node holds it: when a scene is replaced, the pictures the new one uses are kept and the
+// others go (an atlas page too), to be read again when drawn again.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/types.h"
@@ -22,15 +25,15 @@ struct SpriteFrame {
 };
 
 class Textures {
-public:
+  public:
     static Textures& get();
     static void reset();
 
     void setRenderer(Renderer* renderer);  // not owned; textures are re-created on change
     Renderer& renderer();
 
-    // An image file from the asset folder "images/" (cached by name); null and one log line if
-    // the file is missing or unreadable.
+    // An image file from the asset folder "images/" (shared by name while held); null and one log
+    // line if the file is missing or unreadable.
     std::shared_ptr<Texture> image(const std::string& name);
     // The pixels behind a cached texture (for re-creating it on another renderer).
     const Image* pixels(const Texture* texture) const;
@@ -38,8 +41,8 @@ public:
     // Loads an atlas ("Graphics.plist") from the asset folder "atlases/"; its frames join the
     // frame cache. Loading the same atlas twice does nothing. False and a log line on failure.
     bool addAtlas(const std::string& plistName);
-    // A frame by name across all loaded atlases; null and one log line if unknown.
-    const SpriteFrame* frame(const std::string& name);
+    // A frame by name across all loaded atlases; nothing and one log line if unknown.
+    std::optional<SpriteFrame> frame(const std::string& name);
 
     // An image file from any asset folder ("particles/star.png", atlas pages), cached likewise.
     std::shared_ptr<Texture> file(const std::string& folder, const std::string& name);
@@ -47,7 +50,7 @@ public:
     // Textures not drawn from a file (labels, particles): registered so they survive a renderer change.
     std::shared_ptr<Texture> fromImage(const Image& image);
 
-private:
+  private:
     Textures();
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -2,6 +2,7 @@
 // where the untrimmed picture would be; tint and inherited opacity reach the vertices; unknown
 // frames and broken atlases are logged and the game goes on.
 #include "engine/core/fields.h"
+#include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "gfx_fixture.h"
 
@@ -92,8 +93,8 @@ TEST_F(SpriteTest, FramesAreFoundAcrossAtlases) {
     auto& textures = engine::Textures::get();
     ASSERT_TRUE(textures.addAtlas("Test.plist"));
     ASSERT_TRUE(textures.addAtlas("Second.plist"));
-    const engine::SpriteFrame* dot = textures.frame("dot.png");
-    const engine::SpriteFrame* blue = textures.frame("blue.png");
+    const auto dot = textures.frame("dot.png");
+    const auto blue = textures.frame("blue.png");
     ASSERT_TRUE(dot && blue);
     EXPECT_NE(dot->texture, blue->texture);
     EXPECT_EQ(blue->texture->width(), 4);
@@ -169,13 +170,22 @@ class HoldingRenderer : public CaptureRenderer {
     bool holdsPixels() const override { return true; }
 };
 
-TEST_F(SpriteTest, PicturesAreDecodedOnceWhenNeededAndReadAgainForANewRenderer) {
-    auto& textures = engine::Textures::get();
+// The test atlas and a picture file, drawn by such a renderer.
+class GpuSpriteTest : public SpriteTest {
+  protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        engine::Textures::get().setRenderer(&gpu);
+        writePng("images/red.png", solid(4, 4, {255, 0, 0, 255}));
+        ASSERT_TRUE(engine::Textures::get().addAtlas("Test.plist"));
+    }
     HoldingRenderer gpu;
-    textures.setRenderer(&gpu);
-    writePng("images/red.png", solid(4, 4, {255, 0, 0, 255}));
-    ASSERT_TRUE(textures.addAtlas("Test.plist"));
-    const engine::Texture* page = textures.frame("dot.png")->texture.get();
+};
+
+TEST_F(GpuSpriteTest, PicturesAreDecodedOnceWhenNeededAndReadAgainForANewRenderer) {
+    auto& textures = engine::Textures::get();
+    const auto frame = textures.frame("dot.png");
+    const engine::Texture* page = frame->texture.get();
     EXPECT_EQ(page->pixels(), nullptr) << "an atlas page is not decoded before a frame of it is drawn";
     EXPECT_TRUE(gpu.made.empty());
 
@@ -198,6 +208,78 @@ TEST_F(SpriteTest, PicturesAreDecodedOnceWhenNeededAndReadAgainForANewRenderer) 
     EXPECT_EQ(canvas.pixel(20, 25).r, 255);
     EXPECT_EQ(canvas.pixel(150, 150).r, 255);
     EXPECT_EQ(linesContaining("cannot"), 0);
+}
+
+TEST_F(GpuSpriteTest, PicturesGoWithTheLastSceneShowingThemAndAreReadAgainWhenShownAgain) {
+    auto& textures = engine::Textures::get();
+    auto& director = engine::Director::get();
+    auto show = [&](bool dot) {
+        auto scene = engine::Scene::create();
+        if (dot) scene->add(engine::Sprite::createWithFrame("dot.png"))->setPosition(50, 50);
+        scene->add(engine::Sprite::createWithFile("red.png"))->setPosition(150, 150);
+        director.replaceScene(std::move(scene));
+        director.step();
+        director.draw(gpu);
+    };
+    show(true);
+    ASSERT_EQ(gpu.made.size(), 2u);
+    const std::weak_ptr<engine::Texture> page = textures.frame("dot.png")->texture;
+
+    show(false);
+    EXPECT_TRUE(page.expired()) << "no scene shows a frame of the page any more";
+    EXPECT_EQ(gpu.made.size(), 2u) << "the picture both scenes show is kept";
+
+    show(true);
+    ASSERT_EQ(gpu.made.size(), 3u);
+    engine::Image original;
+    ASSERT_TRUE(engine::loadImage((root_ / "atlases/page.png").string(), original));
+    EXPECT_EQ(gpu.made[2].rgba, original.rgba);
+    EXPECT_EQ(linesContaining("cannot"), 0);
+}
+
+TEST_F(SpriteTest, AGpuTakesAnAtlasPageBandByBand) {
+    // A page taller than a band, a colour every ten rows, shown at its own size.
+    engine::Image page = solid(4, 150, {0, 0, 0, 255});
+    for (int band = 0; band < 15; ++band)
+        paint(page, 0, band * 10, 4, 10, {std::uint8_t(band * 17), std::uint8_t(255 - band * 17), 99, 255});
+    writePng("atlases/tall.png", page);
+    write("atlases/Tall.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>texture</key><string>tall.png</string><key>frames</key><dict>
+        <key>tall.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+        <key>w</key><integer>4</integer><key>h</key><integer>150</integer><key>ow</key><integer>4</integer>
+        <key>oh</key><integer>150</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        </dict></dict></plist>)");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::SdlRenderer gpu(sdl);
+        engine::Textures::get().setRenderer(&gpu);
+        ASSERT_TRUE(engine::Textures::get().addAtlas("Tall.plist"));
+        auto scene = engine::Scene::create();
+        auto* tall = scene->add(engine::Sprite::createWithFrame("tall.png"));
+        tall->setAnchorPoint({0, 0});
+        tall->setPosition(10, 20);
+        engine::Director::get().runWithScene(std::move(scene));
+        engine::Director::get().step();
+        engine::Director::get().draw(gpu);
+        EXPECT_EQ(engine::Textures::get().frame("tall.png")->texture->pixels(), nullptr)
+            << "not kept beside the GPU's copy";
+        for (int band = 0; band < 15; ++band) {
+            SCOPED_TRACE(::testing::Message() << "band " << band);
+            // Row 5 of the band, from the window's top.
+            const int y = 200 - 20 - 150 + band * 10 + 5;
+            const auto p =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                       static_cast<std::size_t>(y) * surface->pitch)[12];
+            EXPECT_EQ(p >> 16 & 0xff, std::uint32_t(band * 17));
+            EXPECT_EQ(p >> 8 & 0xff, std::uint32_t(255 - band * 17));
+        }
+        engine::Textures::get().setRenderer(nullptr);
+        engine::Director::reset();
+        engine::Textures::reset();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

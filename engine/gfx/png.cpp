@@ -1,0 +1,182 @@
+// PNG reading through libpng. Every picture comes out as straight 8-bit RGBA: palettes, grey and
+// transparency chunks are expanded, 16-bit channels cut to their high byte, no gamma applied.
+#include "engine/gfx/png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "engine/gfx/renderer.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+// Far above any picture of the game (the largest atlas page is about 4000 pixels high), and low
+// enough that a damaged header cannot make the decoder allocate gigabytes before it fails.
+constexpr std::uint32_t kMaxImageSide = 8192;
+// The largest packaged picture file is a few megabytes.
+constexpr std::size_t kMaxImageBytes = 64u << 20;
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+    const auto b = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Why the bytes are not a PNG that is safe to hand to the decoder, or empty when they are. Only
+// PNG is decoded, whatever the content says it is. Every chunk must lie inside the file: libpng
+// spends tens of seconds on one chunk that claims megabytes more than the file holds.
+std::string pngProblem(const std::string& bytes) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (bytes.size() > kMaxImageBytes)
+        return "the file is larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
+    if (bytes.size() < 33 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return "it is not a PNG picture";
+    const std::uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+               std::to_string(kMaxImageSide) + " a side";
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::uint64_t length = bigEndian(bytes, at);
+        if (at + 12 + length > bytes.size()) return "a chunk runs past the end of the file";
+        if (bytes.compare(at + 4, 4, "IEND") == 0) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return "";
+}
+
+}  // namespace
+
+struct PngReader::Impl {
+    std::string bytes;
+    std::size_t at = 0;
+    std::string path;
+    std::string error;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int row = 0;
+    // An interlaced picture can only be decoded whole; it is then handed out from here.
+    std::vector<std::uint8_t> whole;
+    std::vector<png_bytep> rows;
+
+    ~Impl() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    static void fail(png_structp png, png_const_charp message) {
+        static_cast<Impl*>(png_get_error_ptr(png))->error = message;
+        png_longjmp(png, 1);
+    }
+    static void ignore(png_structp, png_const_charp) {}
+    static void readBytes(png_structp png, png_bytep out, png_size_t length) {
+        Impl& self = *static_cast<Impl*>(png_get_io_ptr(png));
+        if (length > self.bytes.size() - self.at) png_error(png, "the file ends too early");
+        std::memcpy(out, self.bytes.data() + self.at, length);
+        self.at += length;
+    }
+    bool failed() {
+        warn("cannot read the image %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+};
+
+PngReader::PngReader() = default;
+PngReader::~PngReader() = default;
+
+bool PngReader::open(std::string bytes, const std::string& path) {
+    impl_ = std::make_unique<Impl>();
+    Impl& impl = *impl_;
+    impl.path = path;
+    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
+        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    impl.bytes = std::move(bytes);
+    impl.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &impl, Impl::fail, Impl::ignore);
+    impl.info = impl.png ? png_create_info_struct(impl.png) : nullptr;
+    if (!impl.info) {
+        impl.error = "out of memory";
+        return impl.failed();
+    }
+    if (setjmp(png_jmpbuf(impl.png))) return impl.failed();
+    png_set_read_fn(impl.png, &impl, Impl::readBytes);
+    png_read_info(impl.png, impl.info);
+    png_set_expand(impl.png);
+    png_set_strip_16(impl.png);
+    png_set_gray_to_rgb(impl.png);
+    png_set_filler(impl.png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(impl.png);
+    png_read_update_info(impl.png, impl.info);
+    const int w = static_cast<int>(png_get_image_width(impl.png, impl.info));
+    const int h = static_cast<int>(png_get_image_height(impl.png, impl.info));
+    if (png_get_rowbytes(impl.png, impl.info) != static_cast<std::size_t>(w) * 4) {
+        impl.error = "its pixels do not come out as RGBA";
+        return impl.failed();
+    }
+    if (passes > 1) {
+        impl.whole.resize(static_cast<std::size_t>(w) * h * 4);
+        impl.rows.resize(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) impl.rows[std::size_t(y)] = impl.whole.data() + std::size_t(y) * w * 4;
+        png_read_image(impl.png, impl.rows.data());
+        impl.rows = {};
+    }
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+bool PngReader::read(int rows, std::uint8_t* out, std::size_t stride) {
+    Impl& impl = *impl_;
+    if (rows < 0 || rows > height_ - impl.row) {
+        impl.error = "more rows asked for than it has";
+        return impl.failed();
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    if (!impl.whole.empty()) {
+        for (int i = 0; i < rows; ++i, ++impl.row)
+            std::memcpy(out + std::size_t(i) * stride, impl.whole.data() + std::size_t(impl.row) * rowBytes,
+                        rowBytes);
+        return true;
+    }
+    if (setjmp(png_jmpbuf(impl.png))) return impl.failed();
+    for (int i = 0; i < rows; ++i, ++impl.row) png_read_row(impl.png, out + std::size_t(i) * stride, nullptr);
+    return true;
+}
+
+bool PngReader::readImage(Image& out) {
+    Image image;
+    image.width = width_;
+    image.height = height_;
+    image.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    if (!read(height_, image.rgba.data(), static_cast<std::size_t>(width_) * 4)) return false;
+    out = std::move(image);
+    return true;
+}
+
+bool loadImage(const std::string& path, Image& out) {
+    std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        warn("cannot read the image %s", path.c_str());
+        return false;
+    }
+    return decodeImage(*bytes, path, out);
+}
+
+bool imageSize(const std::string& bytes, const std::string& path, int& width, int& height) {
+    if (const std::string problem = pngProblem(bytes); !problem.empty()) {
+        warn("cannot read the image %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    width = static_cast<int>(bigEndian(bytes, 16));
+    height = static_cast<int>(bigEndian(bytes, 20));
+    return true;
+}
+
+bool decodeImage(const std::string& bytes, const std::string& path, Image& out) {
+    PngReader reader;
+    return reader.open(bytes, path) && reader.readImage(out);
+}
+
+}  // namespace engine
