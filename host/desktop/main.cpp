@@ -1,4 +1,6 @@
 // kolirama: plays the game in a window, or headless with a script and a trace.
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,12 @@
 #include "host/desktop/window.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures and their scaled copies come and go in blocks of megabytes as scenes are replaced.
+    // With a fixed threshold each such block is mapped on its own and returned to the system when
+    // freed; glibc's moving threshold would soon put them in the heap and keep what they leave.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     desktop::Options options;
     std::string error;

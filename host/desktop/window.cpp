@@ -227,29 +227,45 @@ class Loop {
     int nextFinger_ = 1;
 };
 
-// The software backend in a window: the game is painted into a picture of its own size, and only
-// the painted rectangles are copied to the window and shown. A window of another size (full
-// screen) shows the picture scaled, with bars.
+// The software backend in a window: the game is painted straight into the window's surface and
+// only the painted rectangles are shown. A window of another size (full screen) is painted from a
+// picture of the game's own size, shown scaled, with bars.
 class WindowSurfaceRenderer : public engine::SurfaceRenderer {
   public:
-    WindowSurfaceRenderer(SDL_Window* window, SDL_Surface* picture)
-        : engine::SurfaceRenderer(picture), window_(window), picture_(picture) {
-        SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+    WindowSurfaceRenderer(SDL_Window* window, int width, int height)
+        : engine::SurfaceRenderer(nullptr), window_(window), width_(width), height_(height) {}
+    ~WindowSurfaceRenderer() override {
+        retarget(nullptr);
+        if (picture_) SDL_FreeSurface(picture_);
     }
-    ~WindowSurfaceRenderer() override { SDL_FreeSurface(picture_); }
+    // The window's surface is made anew when the window changes, which always comes with this.
+    void invalidate() override {
+        engine::SurfaceRenderer::invalidate();
+        lost_ = true;
+    }
 
   protected:
+    void paint(const Frame& frame, const std::vector<engine::PixelRect>& damage) override {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (!screen) return;
+        SDL_Surface* into = screen->w == width_ && screen->h == height_ ? screen : picture();
+        if (!into) return;
+        if (lost_ || into != target()) {
+            lost_ = false;
+            retarget(into);
+            // What the new surface holds is not the last frame.
+            engine::SurfaceRenderer::paint(frame, {engine::PixelRect{0, 0, width_, height_}});
+            return;
+        }
+        engine::SurfaceRenderer::paint(frame, damage);
+    }
+
     void show(const std::vector<engine::PixelRect>& damage) override {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (!screen) return;
-        if (screen->w == picture_->w && screen->h == picture_->h) {
+        if (target() == screen) {
             std::vector<SDL_Rect> rects;
-            for (const engine::PixelRect& r : damage) {
-                SDL_Rect rect{r.x, r.y, r.w, r.h};
-                SDL_Rect to = rect;
-                SDL_BlitSurface(picture_, &rect, screen, &to);
-                rects.push_back(rect);
-            }
+            for (const engine::PixelRect& r : damage) rects.push_back({r.x, r.y, r.w, r.h});
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
             return;
         }
@@ -263,8 +279,18 @@ class WindowSurfaceRenderer : public engine::SurfaceRenderer {
     }
 
   private:
+    SDL_Surface* picture() {
+        if (!picture_) {
+            picture_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_XRGB8888);
+            if (picture_) SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+        }
+        return picture_;
+    }
+
     SDL_Window* window_;
-    SDL_Surface* picture_;
+    int width_, height_;
+    SDL_Surface* picture_ = nullptr;
+    bool lost_ = true;
 };
 
 bool softwareAsked() {
@@ -294,12 +320,8 @@ std::unique_ptr<engine::Renderer> windowRenderer(SDL_Window* window, int width, 
     // Showing a few rectangles is what the software backend is for; a window surface that goes
     // through the GPU would upload the whole picture every frame.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (!picture || !SDL_GetWindowSurface(window)) {
-        if (picture) SDL_FreeSurface(picture);
-        return nullptr;
-    }
-    return std::make_unique<WindowSurfaceRenderer>(window, picture);
+    if (!SDL_GetWindowSurface(window)) return nullptr;
+    return std::make_unique<WindowSurfaceRenderer>(window, width, height);
 }
 
 Micros sleepTime(engine::Director& director, Micros pending) {
