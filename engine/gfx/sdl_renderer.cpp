@@ -121,7 +121,6 @@ void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage
         }
         batch.pictureW = w;
         batch.pictureH = h;
-        SDL_SetTextureScaleMode(batch.picture, SDL_ScaleModeLinear);
         // A new picture holds nothing yet: it is painted whole.
         if (damage.size() != 1 || !(damage[0] == PixelRect{0, 0, w, h})) {
             invalidate();
@@ -158,10 +157,13 @@ void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage
     // Bars beside a picture shown scaled to another shape need clearing; else the copy covers all.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    if (outW != w || outH != h) {
+    const bool sameSize = outW == w && outH == h;
+    if (!sameSize) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
+    // Pixel for pixel, filtering would give the same picture at a higher price.
+    SDL_SetTextureScaleMode(batch.picture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(batch.picture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, batch.picture, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
