@@ -1,10 +1,13 @@
-// The SDL_mixer backend: effects are decoded once into chunks (cached by name), music streams from
-// its file. Without an audio device every call still keeps its state, so the game behaves the same.
+// The SDL_mixer backend: effects are decoded into chunks, music streams from its file. A preloaded
+// effect is decoded once and kept; other effects (the spoken words, one per question) stay decoded
+// only up to a budget, so a long game does not end up holding every voice it has played. Without
+// an audio device every call still keeps its state, so the game behaves the same.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -21,7 +24,7 @@ int mixerVolume(float volume) {
 }
 
 class SdlAudio : public Audio {
-public:
+  public:
     SdlAudio() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             warn("no sound: the audio system does not start (%s)", SDL_GetError());
@@ -34,7 +37,7 @@ public:
             return;
         }
         open_ = true;
-        Mix_AllocateChannels(16);
+        Mix_AllocateChannels(kChannels);
     }
 
     ~SdlAudio() override {
@@ -42,8 +45,8 @@ public:
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
             if (music_) Mix_FreeMusic(music_);
-            for (auto& [name, chunk] : chunks_)
-                if (chunk) Mix_FreeChunk(chunk);
+            for (auto& [name, effect] : effects_)
+                if (effect.chunk) Mix_FreeChunk(effect.chunk);
             Mix_CloseAudio();
         }
         if (subsystem_) {
@@ -52,10 +55,16 @@ public:
         }
     }
 
-    void preloadEffect(const std::string& name) override { chunk(name); }
+    void preloadEffect(const std::string& name) override {
+        if (Effect* e = effect(name)) e->preloaded = true;
+    }
 
     void playEffect(const std::string& name) override {
-        if (Mix_Chunk* c = chunk(name)) Mix_PlayChannel(-1, c, 0);
+        Effect* e = effect(name);
+        if (!e || !e->chunk) return;
+        e->played = ++plays_;
+        Mix_PlayChannel(-1, e->chunk, 0);
+        dropPlayed();
     }
 
     void setEffectsVolume(float volume) override {
@@ -105,25 +114,59 @@ public:
     }
     float musicVolume() const override { return musicVolume_; }
 
-private:
-    Mix_Chunk* chunk(const std::string& name) {
-        if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+  private:
+    // Effects played but not preloaded stay decoded up to this many bytes (a spoken word is a few
+    // hundred kilobytes); beyond it, those played longest ago go once they have finished.
+    static constexpr std::size_t kPlayedBudget = 8u << 20;
+
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;  // null when the file does not decode: not tried again every tap
+        bool preloaded = false;
+        std::uint64_t played = 0;  // when last played, in plays
+    };
+
+    Effect* effect(const std::string& name) {
+        if (auto it = effects_.find(name); it != effects_.end()) return &it->second;
         if (!names_.playable(name)) return nullptr;
         if (!open_) return nullptr;
+        Effect& e = effects_[name];
         const auto bytes = names_.read(name);
-        if (!bytes) return chunks_[name] = nullptr;
+        if (!bytes) return &e;
         // The source is closed here: SDL_mixer 2.6 does not close it when decoding fails.
         SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        Mix_Chunk* c = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+        e.chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
         if (file) SDL_RWclose(file);
-        if (!c) names_.unusable(name, Mix_GetError());
-        // A file that does not decode stays null in the cache: it is not tried again every tap.
-        chunks_[name] = c;
-        return c;
+        if (!e.chunk) names_.unusable(name, Mix_GetError());
+        return &e;
     }
 
+    bool sounding(const Mix_Chunk* chunk) const {
+        for (int channel = 0; channel < kChannels; ++channel)
+            if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+        return false;
+    }
+
+    void dropPlayed() {
+        std::size_t held = 0;
+        for (const auto& [name, e] : effects_)
+            if (e.chunk && !e.preloaded) held += e.chunk->alen;
+        while (held > kPlayedBudget) {
+            auto oldest = effects_.end();
+            for (auto it = effects_.begin(); it != effects_.end(); ++it)
+                if (it->second.chunk && !it->second.preloaded && !sounding(it->second.chunk) &&
+                    (oldest == effects_.end() || it->second.played < oldest->second.played))
+                    oldest = it;
+            if (oldest == effects_.end()) return;  // all of them still sound
+            held -= oldest->second.chunk->alen;
+            Mix_FreeChunk(oldest->second.chunk);
+            effects_.erase(oldest);
+        }
+    }
+
+    static constexpr int kChannels = 16;
     SoundNames names_;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Effect> effects_;
+    std::uint64_t plays_ = 0;
     Mix_Music* music_ = nullptr;
     std::string musicBytes_;  // what music_ streams from
     bool subsystem_ = false;
