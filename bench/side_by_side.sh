@@ -192,9 +192,11 @@ for renderer in software opengl; do
     mm=$(peak_over 12 $(game))
     mem_row "peak memory, boot to menu" "$mm" "$ly"
     # Two drawn runs at a time: each process's own peak is what counts.
-    for n in $(seq 18); do
+    for n in $(seq 1 2 18); do
         peak_of_play "$n" &
-        [ $((n % 2)) = 0 ] && wait
+        beside=$!
+        peak_of_play $((n + 1))
+        wait $beside
     done
     qq=0 each=""
     for n in $(seq 18); do
