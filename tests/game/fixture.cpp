@@ -21,6 +21,7 @@
 #include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
 #include "game/util/utilities.h"
+#include "headless_run.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -141,6 +142,7 @@ const std::string& fakeAssets() {
         }
         writeAtlas(dir / "atlases", "Graphics.plist", graphics);
         writeAtlas(dir / "atlases", "stamps.plist", stamps);
+        headlesstest::removeAtExit(dir.string());
         return dir.string();
     }();
     return root;
@@ -295,6 +297,8 @@ void GameTest::useTexts(const std::string& json) {
     setAssetRoot(dir.string());
     Utilities::initUtilities();
     setAssetRoot(root);
+    std::error_code ec;
+    fs::remove_all(dir, ec);  // the table is read
 }
 
 Node* GameTest::playOnly(int n) {

@@ -14,9 +14,28 @@
 
 namespace headlesstest {
 
+namespace {
+
+// The folders to remove when the test program ends, however its tests ended.
+struct FoldersToRemove {
+    std::vector<std::string> dirs;
+    ~FoldersToRemove() {
+        std::error_code ec;
+        for (const auto& dir : dirs) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+}  // namespace
+
+void removeAtExit(const std::string& dir) {
+    static FoldersToRemove folders;
+    folders.dirs.push_back(dir);
+}
+
 std::string makeTempDir(const std::string& prefix) {
     std::string pattern = ::testing::TempDir() + prefix + "-XXXXXX";
     EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    removeAtExit(pattern);
     return pattern;
 }
 
@@ -51,7 +70,9 @@ HeadlessRun headless(std::vector<std::string> args, const std::string& script) {
     return run;
 }
 
-Json parseJson(const std::string& text) { return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete); }
+Json parseJson(const std::string& text) {
+    return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+}
 
 std::string textOf(const cJSON* object, const char* key) {
     const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);

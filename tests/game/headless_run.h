@@ -10,8 +10,10 @@
 
 namespace headlesstest {
 
-// A new empty folder under the test's temporary directory.
+// A new empty folder under the test's temporary directory, removed when the test program ends.
 std::string makeTempDir(const std::string& prefix = "kolirama-headless");
+// Removes that folder when the test program ends.
+void removeAtExit(const std::string& dir);
 
 struct HeadlessRun {
     int status = -1;
