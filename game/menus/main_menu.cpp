@@ -5,7 +5,6 @@
 #include "game/menus/main_menu.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -49,39 +48,6 @@ Label* addCaption(Node& button, const std::string& key, Vec2 at, float size, flo
 // The column's buttons are drawn with a 3-unit border; the glyphs of their captions stay this far
 // from the picture's top and bottom edges, so no stroke, dot or descender of any script reaches it.
 constexpr float kCaptionMargin = 10;
-
-// Captions stand where the menu puts them unless their glyphs would reach the button's border
-// (deep descenders, tall Arabic letters, two lines at size 32): then the captions of that button
-// shrink together about their middle as far as they must, and move up or down as little as they must.
-void keepOnTheFace(const Node& button, const std::vector<Label*>& captions) {
-    float bottom = std::numeric_limits<float>::max();
-    float top = std::numeric_limits<float>::lowest();
-    for (const Label* caption : captions) {
-        const Rect ink = caption->inkBox();
-        if (ink.height <= 0) continue;
-        const float k = caption->scale();
-        const float y =
-            caption->position().y + (ink.y - caption->anchorPoint().y * caption->contentSize().height) * k;
-        bottom = std::min(bottom, y);
-        top = std::max(top, y + ink.height * k);
-    }
-    if (top < bottom) return;
-    const float low = kCaptionMargin;
-    const float high = button.contentSize().height - kCaptionMargin;
-    if (top - bottom > high - low) {
-        const float f = (high - low) / (top - bottom);
-        const float middle = (top + bottom) / 2;
-        for (Label* caption : captions) {
-            caption->setScale(caption->scale() * f);
-            caption->setPosition(caption->position().x, middle + (caption->position().y - middle) * f);
-        }
-        bottom = middle + (bottom - middle) * f;
-        top = middle + (top - middle) * f;
-    }
-    const float shift = bottom < low ? low - bottom : top > high ? high - top : 0;
-    for (Label* caption : captions)
-        caption->setPosition(caption->position().x, caption->position().y + shift);
-}
 
 }  // namespace
 
@@ -195,11 +161,13 @@ void MainMenu::init() {
 
     if (!english) {
         const float pw = parents->contentSize().width;
-        keepOnTheFace(*parents, {addCaption(*parents, "for_parents", {pw / 2 + 30, 58}, fs, 178),
-                                 addCaption(*parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178)});
-        keepOnTheFace(*rate,
-                      {addCaption(*rate, "please_rate_us", {rate->contentSize().width / 2, 18}, fs, 224)});
-        keepOnTheFace(*more, {addCaption(*more, "more_games", {more->contentSize().width / 2, 16}, fs, 224)});
+        keepOnTheFace({addCaption(*parents, "for_parents", {pw / 2 + 30, 58}, fs, 178),
+                       addCaption(*parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178)},
+                      kCaptionMargin, parents->contentSize().height - kCaptionMargin);
+        keepOnTheFace({addCaption(*rate, "please_rate_us", {rate->contentSize().width / 2, 18}, fs, 224)},
+                      kCaptionMargin, rate->contentSize().height - kCaptionMargin);
+        keepOnTheFace({addCaption(*more, "more_games", {more->contentSize().width / 2, 16}, fs, 224)},
+                      kCaptionMargin, more->contentSize().height - kCaptionMargin);
     }
 
     auto playMenu = Menu::create();

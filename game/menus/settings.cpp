@@ -52,6 +52,14 @@ constexpr float kHelperSwitch = 48;
 constexpr float kHelperRight = 70;  // from the music switch's centre
 constexpr float kHelperCover = 38;  // the off cover, square, inside the round switch
 
+// The word "on" or "off" in the band at the bottom of an icon, in the icon's units: the face
+// inside the 6-unit border is 124 wide, less where the rounded corners meet the bottom, and the
+// band's colour shows from the border's inner edge (8) to 37.
+constexpr float kStateY = 18;
+constexpr float kStateWidth = 112;
+constexpr float kStateLow = 11;
+constexpr float kStateHigh = 36;
+
 Vec2 boardPosition(int n) {
     const Vec2 at = kBoard[n - 1];
     return {(16 + at.x) * kFactor, at.y * kFactor};
@@ -206,10 +214,9 @@ void Settings::buildBoard() {
     menu->setPosition(0, 0);
     inner_->add(std::move(menu), 0);
 
-    const float w1 = icons_[0]->contentSize().width;
     for (int n = 1; n <= kActivities; ++n) {
         auto label = Label::create("", Utilities::localFont(), 24);
-        label->setPosition(w1 / 2, 18);
+        label->setPosition(icons_[n - 1]->contentSize().width / 2, kStateY);
         labels_[n - 1] = icons_[n - 1]->add(std::move(label));
     }
 }
@@ -265,15 +272,20 @@ void Settings::switchActivity(int n) {
     covers_[n - 1]->setOpacity(wasOn ? 255 : 0);
 }
 
+// A word is laid out again only when it changes: finding its ink draws it.
 void Settings::updateLocalisation(float) {
     if (english()) return;
     const std::string on = Utilities::localizedString("on");
     const std::string off = Utilities::localizedString("off");
     for (int n = 1; n <= kActivities; ++n) {
         Label& label = *labels_[n - 1];
+        const std::string& word = store().getBool(keys::options(n)) ? on : off;
+        if (label.string() == word) continue;
         label.setScale(1);
-        label.setString(store().getBool(keys::options(n)) ? on : off);
-        shrinkToWidth(label, icons_[n - 1]->contentSize().width - 14);
+        label.setPosition(label.position().x, kStateY);
+        label.setString(word);
+        shrinkToWidth(label, kStateWidth);
+        keepOnTheFace({&label}, kStateLow, kStateHigh);
     }
 }
 
