@@ -29,6 +29,11 @@ constexpr Color3 kGreen{98, 214, 0};
 constexpr Color3 kBlue{0, 124, 255};
 constexpr float kBarWidth = 140;  // design units of the longest bar; the picture is 100 wide
 constexpr float kWeekHeight = 80;
+// The clear button's face right of its eraser, in the button's units (its 3-unit border inside).
+constexpr float kClearFaceWidth = 220;
+constexpr float kClearFaceRight = 12;
+constexpr float kClearMargin = 12;
+constexpr float kClearCaptionSize = 26;
 
 Store& store() { return director().store(); }
 
@@ -179,15 +184,22 @@ void Progress::addWeek(Node& board) {
                   260);
 }
 
-// The clear button, bottom right.
+// The clear button, bottom right, with its caption on the face right of the eraser: in one or
+// two lines, as large as the face allows.
 void Progress::addClearButton(Node& inner) {
     auto menu = Menu::create();
     auto clear = ScaleButton::itemWithSprites(Sprite::createWithFile("bt_clear.png"),
                                               Sprite::createWithFile("bt_clear.png"), [](MenuItem*) {});
-    clear->setScale(0.75f);
-    clear->setPosition(960, 95);
+    clear->setPosition(850, 66);
+    const Size size = clear->contentSize();
+    auto caption = Label::create(text("progress_hold_clear"), Utilities::localFont(), kClearCaptionSize,
+                                 {kClearFaceWidth, 0}, TextAlign::Center);
+    caption->setColor(kWhite);
+    caption->setPosition(size.width - kClearFaceRight - kClearFaceWidth / 2, size.height / 2);
+    Label* shown = clear->add(std::move(caption));
+    shrinkToWidth(*shown, kClearFaceWidth);
+    keepOnTheFace({shown}, kClearMargin, size.height - kClearMargin);
     clearButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(clear)));
-    shrinkToWidth(*addLabel(inner, text("progress_hold_clear"), 18, {960, 35}), 125);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     inner.add(std::move(menu), 1);
