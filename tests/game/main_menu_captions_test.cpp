@@ -1,22 +1,13 @@
 // The main menu's translated captions drawn with the packaged art and fonts: in every language
 // the glyphs of the parents', rate and more-games captions lie on the button's face, clear of its
 // border (and the parents' caption clear of its picture of a parent).
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
+#include "caption_ink.h"
 #include "engine/gfx/label.h"
-#include "engine/gfx/renderer.h"
-#include "engine/gfx/surface_renderer.h"
-#include "engine/gfx/textures.h"
-#include "engine/platform/files.h"
-#include "fixture.h"
 #include "game/menus/main_menu.h"
-#include "game/util/utilities.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,49 +16,11 @@ constexpr float kClear = 8;
 // The parent drawn at the left of the parents' button ends 58 units from its left edge.
 constexpr float kParentPictureRight = 62;
 
-struct Ink {
-    float left, bottom, right, top;  // in the button's units, origin at the picture's bottom left
-};
-
-class MainMenuCaptions : public GameTest, public ::testing::WithParamInterface<const char*> {
+class MainMenuCaptions : public CaptionInkTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
-        setAssetRoot(KOLIRAMA_ASSETS_DIR);
-        Utilities::initUtilities();  // the packaged text table
-        Textures::reset();
-        Textures::get().setRenderer(&renderer_);
-        director().setWindowSize({960, 540});
-        setLanguage(GetParam());
+        CaptionInkTest::SetUp();
         run(MainMenu::scene());
-    }
-
-    Image shot(const std::string& name) {
-        const std::string file =
-            (fs::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()) + ".png")).string();
-        Image image;
-        EXPECT_TRUE(screenshot(file, director().windowSize()));
-        EXPECT_TRUE(loadImage(file, image));
-        fs::remove(file);
-        return image;
-    }
-
-    // Where the frame drawn with the captions differs from the one without them, on this button.
-    static Ink inkOn(const Node& button, const Image& with, const Image& without) {
-        const Transform toButton = button.worldTransform().inverse();
-        Ink ink{1e9f, 1e9f, -1e9f, -1e9f};
-        for (int y = 0; y < with.height; ++y) {
-            for (int x = 0; x < with.width; ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
-                if (std::equal(&with.rgba[i], &with.rgba[i + 3], &without.rgba[i])) continue;
-                const Vec2 p = toButton.apply({x + 0.5f, with.height - y - 0.5f});
-                const Size size = button.contentSize();
-                if (p.x < 0 || p.y < 0 || p.x > size.width || p.y > size.height) continue;
-                ink = {std::min(ink.left, p.x), std::min(ink.bottom, p.y), std::max(ink.right, p.x),
-                       std::max(ink.top, p.y)};
-            }
-        }
-        return ink;
     }
 };
 
