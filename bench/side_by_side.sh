@@ -217,7 +217,7 @@ for renderer in software opengl; do
 done
 echo "---"
 if [ -f "$BUILD/CPackConfig.cmake" ]; then
-    cpack -G DEB -B "$WORK/package" --config "$BUILD/CPackConfig.cmake" >/dev/null
+    cpack -G DEB -B "$WORK/package" --config "$BUILD/CPackConfig.cmake" >/dev/null 2>&1
     bytes=$(stat -c %s "$WORK"/package/*.deb)
-    row "the Debian package" "$(awk -v b="$bytes" 'BEGIN {printf "%.2f", b / 1e6}')" - " MB" - "keep (13.95 MB before)"
+    row "the Debian package" "$(awk -v b="$bytes" 'BEGIN {printf "%.2f MB", b / 1e6}')" - "" - "keep (13.95 MB before)"
 fi
