@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     // Pictures and their scaled copies come and go in blocks of megabytes as scenes are replaced.
     // With a fixed threshold each such block is mapped on its own and returned to the system when
     // freed; glibc's moving threshold would soon put them in the heap and keep what they leave.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Smaller blocks (a pulsing button's copy, every frame) stay in the heap, where they are cheap.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     desktop::Options options;
