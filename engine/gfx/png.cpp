@@ -1,11 +1,15 @@
-// PNG reading through libpng. Every picture comes out as straight 8-bit RGBA: palettes, grey and
-// transparency chunks are expanded, 16-bit channels cut to their high byte, no gamma applied.
+// PNG reading and writing through libpng. Every picture read comes out as straight 8-bit RGBA:
+// palettes, grey and transparency chunks are expanded, 16-bit channels cut to their high byte, no
+// gamma applied. Pictures are written as 8-bit RGBA.
 #include "engine/gfx/png.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/renderer.h"
@@ -177,6 +181,72 @@ bool imageSize(const std::string& bytes, const std::string& path, int& width, in
 bool decodeImage(const std::string& bytes, const std::string& path, Image& out) {
     PngReader reader;
     return reader.open(bytes, path) && reader.readImage(out);
+}
+
+namespace {
+
+// Everything libpng needs to write one file, released however the writing ends.
+struct PngWriter {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string error;
+
+    ~PngWriter() {
+        png_destroy_write_struct(&png, &info);
+        if (file) std::fclose(file);
+    }
+    static void fail(png_structp png, png_const_charp message) {
+        static_cast<PngWriter*>(png_get_error_ptr(png))->error = message;
+        png_longjmp(png, 1);
+    }
+    static void ignore(png_structp, png_const_charp) {}
+};
+
+bool writePng(PngWriter& writer, const Image& image) {
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, PngWriter::fail, PngWriter::ignore);
+    writer.info = writer.png ? png_create_info_struct(writer.png) : nullptr;
+    if (!writer.info) {
+        writer.error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(writer.png))) return false;
+    png_init_io(writer.png, writer.file);
+    png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer.png, writer.info);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(writer.png, image.rgba.data() + static_cast<std::size_t>(y) * rowBytes);
+    png_write_end(writer.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool savePng(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        warn("cannot write %s: the image is empty or inconsistent", path.c_str());
+        return false;
+    }
+    PngWriter writer;
+    writer.file = std::fopen(path.c_str(), "wb");
+    if (!writer.file) {
+        warn("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writePng(writer, image);
+    if (std::fclose(std::exchange(writer.file, nullptr)) != 0 && ok) {
+        ok = false;
+        writer.error = std::strerror(errno);
+    }
+    if (!ok) {
+        warn("cannot write %s: %s", path.c_str(), writer.error.c_str());
+        std::remove(path.c_str());
+    }
+    return ok;
 }
 
 }  // namespace engine

@@ -1,9 +1,5 @@
-// The renderer base (texture copies per renderer), the null renderer, and PNG writing through
-// SDL_image.
+// The renderer base (texture copies per renderer) and the null renderer.
 #include "engine/gfx/renderer.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,25 +135,6 @@ std::shared_ptr<Texture> NullRenderer::createTexture(const Image& image) {
     auto texture = std::make_shared<NullTexture>(image.width, image.height);
     adopt(*texture);
     return texture;
-}
-
-bool savePng(const std::string& path, const Image& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        warn("cannot write %s: the image is empty or inconsistent", path.c_str());
-        return false;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        warn("cannot write %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) warn("cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
 }
 
 }  // namespace engine
