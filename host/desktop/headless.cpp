@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -37,6 +38,49 @@ namespace {
 
 constexpr int kDefaultFrames = 600;  // 10 s of virtual time without a script
 constexpr int kFinger = 0;
+
+// SIGTERM or SIGINT (a benchmark stopping a run midway, Ctrl-C): the run ends after the frame in
+// progress, as at the end of its script, so the trace is complete and closed.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void askToStop(int signal) { stopSignal = signal; }
+
+// Our handlers for the length of a run, the earlier ones back after it. SDL (which starts a window
+// with --drawn) is told to leave them: its own would turn the signal into a quit event that no one
+// reads here.
+class StopOnSignals {
+  public:
+    StopOnSignals() {
+        stopSignal = 0;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        struct sigaction action {};
+        action.sa_handler = askToStop;
+        action.sa_flags = SA_RESTART;  // a file being read or written when it comes is not broken off
+        sigemptyset(&action.sa_mask);
+        takeOver(SIGTERM, action, term_);
+        takeOver(SIGINT, action, interrupt_);
+    }
+    ~StopOnSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+        SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  private:
+    // Only a signal left to its default: one the caller ignores (a shell's background job ignores
+    // SIGINT) stays ignored.
+    static void takeOver(int signal, const struct sigaction& ours, struct sigaction& earlier) {
+        sigaction(signal, nullptr, &earlier);
+        if (earlier.sa_handler == SIG_DFL) sigaction(signal, &ours, nullptr);
+    }
+
+    struct sigaction term_ {};
+    struct sigaction interrupt_ {};
+};
+
+const char* signalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 // One JSON object a line: "t", "ev", then the event's own fields in the order they were added.
 class Trace {
@@ -197,10 +241,10 @@ class Session {
             .addRaw("pixels", std::to_string(renderer_->pixelsDrawn()));
     }
 
-    // False once the game asked to end.
+    // False once the game asked to end, or a signal asked the run to stop.
     bool frame() {
         engine::Director& director = engine::director();
-        if (director.hasEnded()) return false;
+        if (director.hasEnded() || stopSignal) return false;
         director.step(engine::kFrame);
         if (window_) SDL_PumpEvents();
         if (director.needsRedraw()) director.draw(*renderer_);
@@ -327,10 +371,12 @@ int runHeadless(const Options& options, std::ostream& errors) {
         out = &file;
     }
 
+    StopOnSignals signals;
     Trace trace(out);
     engine::Director::reset();
     engine::Textures::reset();
     bool fileFailed = false;
+    int stoppedBy = 0;
     {
         Session session(options, trace, errors);
         session.start();
@@ -342,7 +388,9 @@ int runHeadless(const Options& options, std::ostream& errors) {
             }
         }
         trace.event("frames", session.frameCost());
-        trace.event("exit");
+        stoppedBy = stopSignal;
+        trace.event("exit",
+                    stoppedBy ? engine::Fields().add("signal", signalName(stoppedBy)) : engine::Fields());
         trace.close();
         fileFailed = session.fileFailed();
         // The game's nodes go before the renderer their textures came from.
@@ -351,6 +399,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
     }
     engine::setLogSinks(
         {[](const std::string&) {}, [](const std::string& line) { std::cerr << line << "\n"; }});
+    if (stoppedBy) return 128 + stoppedBy;
     return fileFailed ? 1 : 0;
 }
 

@@ -10,7 +10,8 @@
 namespace desktop {
 
 // Runs one headless session; problems go to `errors`. Returns the exit status: 0 done, 1 a file
-// could not be read or written, 2 a bad script line ("script line N: ...").
+// could not be read or written, 2 a bad script line ("script line N: ..."), 128 + the signal's
+// number when SIGTERM or SIGINT stopped the run (its trace still ends with "frames" and "exit").
 int runHeadless(const Options& options, std::ostream& errors);
 
 }  // namespace desktop

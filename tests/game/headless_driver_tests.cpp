@@ -1,11 +1,15 @@
 // The headless driver as outside checks use it: command line in, trace out.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/files.h"
@@ -104,6 +108,33 @@ TEST(HeadlessDriver, ScriptTimeIsCountedInFramesAndQuitEndsTheRun) {
     const HeadlessRun run = headless({}, "wait 0.5\ntap 10 10\nwait 0.01\nquit\nwait 5\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.trace.back(), R"({"t":0.550,"ev":"exit"})");
+}
+
+TEST(HeadlessDriver, SigtermOrSigintEndsARunMidwayWithItsTraceClosed) {
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        struct sigaction earlier {};
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(signal, &byDefault, &earlier);
+        // Sent once the run has taken the signal over, as a benchmark stops a run that has begun.
+        std::thread sender([signal = signal] {
+            for (struct sigaction now{}; sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kill(getpid(), signal);
+        });
+        const HeadlessRun run = headless({}, "wait 10000000\n");  // days of frames
+        sender.join();
+        EXPECT_EQ(run.status, 128 + signal) << run.errors;
+        ASSERT_GE(run.trace.size(), 2u);
+        EXPECT_NE(run.trace.end()[-2].find(R"("ev":"frames")"), std::string::npos);
+        EXPECT_NE(run.trace.back().find(std::string(R"("ev":"exit","signal":")") + name + "\"}"),
+                  std::string::npos)
+            << run.trace.back();
+        struct sigaction after {};
+        sigaction(signal, &earlier, &after);
+        EXPECT_EQ(after.sa_handler, SIG_DFL);  // the run gave the signal back
+    }
 }
 
 // The time of the first trace line holding `needle`, as it stands in the trace ("1.600").
