@@ -62,7 +62,8 @@ struct Textures::Impl {
         int width, height;
         std::weak_ptr<Texture> texture;
     };
-    std::map<std::string, Page> pages;  // by file name
+    std::map<std::string, Page> pages;   // by file name
+    std::set<std::string> missingPages;  // logged once each
     struct Frame {
         SpriteFrame frame;  // without its texture
         Page* page;
@@ -81,6 +82,16 @@ struct Textures::Impl {
     }
     std::shared_ptr<Texture> make(Image image) {
         return keep(std::make_shared<PixelTexture>(std::move(image)));
+    }
+    // A page by file name, its size read from the file's header; null when it cannot be read.
+    // The pixels are decoded when one of its frames is first drawn: a screen that shows none of
+    // them does not hold the page.
+    Page* page(const std::string& file) {
+        if (auto it = pages.find(file); it != pages.end()) return &it->second;
+        const auto bytes = readAsset("atlases", file);
+        int w = 0, h = 0;
+        if (!bytes || !imageSize(*bytes, assetLabel("atlases", file), w, h)) return nullptr;
+        return &pages.try_emplace(file, Page{file, w, h, {}}).first->second;
     }
     std::shared_ptr<Texture> texture(Page& page) {
         if (auto held = page.texture.lock()) return held;
@@ -151,21 +162,28 @@ bool Textures::addAtlas(const std::string& plistName) {
         warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", plistName.c_str());
         return false;
     }
-    // The page is decoded when one of its frames is first drawn: a screen that shows none of
-    // them does not hold it.
-    const auto pageBytes = readAsset("atlases", *pageName);
-    int pageW = 0, pageH = 0;
-    if (!pageBytes || !imageSize(*pageBytes, assetLabel("atlases", *pageName), pageW, pageH)) {
+    Impl::Page* mainPage = impl_->page(*pageName);
+    if (!mainPage) {
         warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
         return false;
     }
-    Impl::Page& page =
-        impl_->pages.try_emplace(*pageName, Impl::Page{*pageName, pageW, pageH, {}}).first->second;
     for (const auto& [name, entry] : plist::entries(frames)) {
         if (!plist::isDictionary(entry)) {
             warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());
             continue;
         }
+        // A frame names its own page when it is not on the atlas's first one.
+        Impl::Page* pagePtr = mainPage;
+        if (const auto own = plist::text(entry, "texture"); own && *own != *pageName) {
+            pagePtr = impl_->page(*own);
+            if (!pagePtr) {
+                if (impl_->missingPages.insert(*own).second)
+                    warn("atlas %s: its page %s is missing, the frames on it are left out", plistName.c_str(),
+                         own->c_str());
+                continue;
+            }
+        }
+        const Impl::Page& page = *pagePtr;
         double v[8];
         const char* keys[8] = {"x", "y", "w", "h", "ow", "oh", "ox", "oy"};
         bool complete = true;
@@ -184,7 +202,7 @@ bool Textures::addAtlas(const std::string& plistName) {
         }
         SpriteFrame frame{name, nullptr, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
                           Size{float(v[4]), float(v[5])}, Vec2{float(v[6]), float(v[7])}};
-        if (!impl_->frames.emplace(name, Impl::Frame{std::move(frame), &page}).second)
+        if (!impl_->frames.emplace(name, Impl::Frame{std::move(frame), pagePtr}).second)
             warn("atlas %s: frame %s is already loaded from another atlas", plistName.c_str(), name.c_str());
         impl_->missingFrames.erase(name);
     }

@@ -39,7 +39,9 @@ class Textures {
     const Image* pixels(const Texture* texture) const;
 
     // Loads an atlas ("Graphics.plist") from the asset folder "atlases/"; its frames join the
-    // frame cache. Loading the same atlas twice does nothing. False and a log line on failure.
+    // frame cache. Its "texture" names its first page; a frame on another page names that page in
+    // its own "texture", so pictures shown together can share a page and a screen holds only the
+    // pages it shows. Loading the same atlas twice does nothing. False and a log line on failure.
     bool addAtlas(const std::string& plistName);
     // A frame by name across all loaded atlases; nothing and one log line if unknown.
     std::optional<SpriteFrame> frame(const std::string& name);

@@ -172,6 +172,7 @@ TEST(PictureFills, EveryFillLiesExactlyInsideItsOutline) {
             SCOPED_TRACE(frame);
             auto outline = atlas->frames.find(frame.substr(2));
             ASSERT_NE(outline, atlas->frames.end()) << "a fill without its outline in " << name;
+            EXPECT_EQ(fillFrame.page, outline->second.page) << "a screen showing one holds both";
             EXPECT_EQ(fillFrame.ow, outline->second.ow);
             EXPECT_EQ(fillFrame.oh, outline->second.oh);
             const auto problems =

@@ -1,7 +1,6 @@
 // Every picture the game names is produced: atlas frames in the atlas the game looks in, loose
 // image files, and the particle effects with their textures; each atlas page holds its frames.
 #include <gtest/gtest.h>
-
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -79,20 +78,24 @@ TEST(PictureNames, EachAtlasPageHoldsItsFramesWithoutOverlap) {
         const Atlas* atlas = loadAtlas(name);
         ASSERT_NE(atlas, nullptr);
         EXPECT_EQ(atlas->texture, std::string(name) + ".png");
-        EXPECT_LE(std::max(atlas->page.w, atlas->page.h), 4096);
+        for (const auto& [file, page] : atlas->pages) {
+            EXPECT_TRUE(file == atlas->texture || file.rfind(std::string(name) + "-", 0) == 0) << file;
+            EXPECT_LE(std::max(page.w, page.h), 4096) << file;
+        }
         std::vector<std::pair<std::string, Frame>> placed(atlas->frames.begin(), atlas->frames.end());
         for (size_t i = 0; i < placed.size(); ++i) {
             const auto& [frame, f] = placed[i];
             SCOPED_TRACE(frame);
-            ASSERT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= atlas->page.w &&
-                        f.y + f.h <= atlas->page.h)
+            const Png& page = atlas->pages.at(f.page);
+            ASSERT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= page.w &&
+                        f.y + f.h <= page.h)
                 << "rectangle outside the page";
             ASSERT_TRUE(f.ox >= 0 && f.oy >= 0 && f.ox + f.w <= f.ow && f.oy + f.h <= f.oh)
                 << "trimmed part outside the picture";
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 const Frame& g = placed[j].second;
-                const bool apart =
-                    f.x + f.w <= g.x || g.x + g.w <= f.x || f.y + f.h <= g.y || g.y + g.h <= f.y;
+                const bool apart = f.page != g.page || f.x + f.w <= g.x || g.x + g.w <= f.x ||
+                                   f.y + f.h <= g.y || g.y + g.h <= f.y;
                 EXPECT_TRUE(apart) << "overlaps " << placed[j].first;
             }
         }

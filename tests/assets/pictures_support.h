@@ -1,5 +1,5 @@
 // Helpers of the picture checks: the packaged name lists, PNG files and atlases as the game
-// reads them (page + frame rectangles), and whole frames cut back out of a page.
+// reads them (pages + frame rectangles), and whole frames cut back out of their page.
 #pragma once
 
 #include <plist/plist++.h>
@@ -63,15 +63,16 @@ inline std::optional<Png> loadPng(const std::string& path) {
 }
 
 struct Frame {
+    std::string page;                // the page's file: the atlas's "texture" or the frame's own
     int x = 0, y = 0, w = 0, h = 0;  // rectangle in the page
     int ow = 0, oh = 0;              // full size of the picture
     int ox = 0, oy = 0;              // where the rectangle sits in the full picture
 };
 
 struct Atlas {
-    std::string texture;
+    std::string texture;  // the first page
     std::map<std::string, Frame> frames;
-    Png page;
+    std::map<std::string, Png> pages;  // by file name
 };
 
 // Atlases are read once per test run; a missing or broken one is nothing.
@@ -110,14 +111,19 @@ inline const Atlas* loadAtlas(const std::string& name) {
             auto* i = v != f->End() ? dynamic_cast<PList::Integer*>(v->second) : nullptr;
             return i ? static_cast<int>(static_cast<int64_t>(i->GetValue())) : -1;
         };
-        atlas.frames[it->first] = {get("x"),  get("y"),  get("w"),  get("h"),
+        auto own = f->Find("texture");
+        auto* ownName = own != f->End() ? dynamic_cast<PList::String*>(own->second) : nullptr;
+        const std::string page = ownName ? ownName->GetValue() : atlas.texture;
+        atlas.frames[it->first] = {page,      get("x"),  get("y"),  get("w"), get("h"),
                                    get("ow"), get("oh"), get("ox"), get("oy")};
+        if (!atlas.pages.count(page)) {
+            auto png = loadPng(dir + page);
+            if (!png) {
+                return nullptr;
+            }
+            atlas.pages[page] = std::move(*png);
+        }
     }
-    auto page = loadPng(dir + atlas.texture);
-    if (!page) {
-        return nullptr;
-    }
-    atlas.page = std::move(*page);
     slot = std::move(atlas);
     return &*slot;
 }
@@ -130,7 +136,7 @@ inline Png frameImage(const Atlas& atlas, const Frame& f) {
     out.rgba.assign(static_cast<size_t>(f.ow) * f.oh * 4, 0);
     for (int row = 0; row < f.h; ++row) {
         std::memcpy(&out.rgba[(static_cast<size_t>(f.oy + row) * f.ow + f.ox) * 4],
-                    atlas.page.at(f.x, f.y + row), static_cast<size_t>(f.w) * 4);
+                    atlas.pages.at(f.page).at(f.x, f.y + row), static_cast<size_t>(f.w) * 4);
     }
     return out;
 }

@@ -237,6 +237,43 @@ TEST_F(GpuSpriteTest, PicturesGoWithTheLastSceneShowingThemAndAreReadAgainWhenSh
     EXPECT_EQ(linesContaining("cannot"), 0);
 }
 
+TEST_F(GpuSpriteTest, AScreenHoldsOnlyThePagesOfTheFramesItShows) {
+    // The test atlas's page, a second page for one frame, and a third page that is missing.
+    writePng("atlases/page-blue.png", solid(4, 4, {0, 0, 255, 255}));
+    write("atlases/Paged.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>texture</key><string>page.png</string><key>frames</key><dict>
+        <key>red.png</key><dict><key>x</key><integer>4</integer><key>y</key><integer>1</integer>
+        <key>w</key><integer>2</integer><key>h</key><integer>3</integer><key>ow</key><integer>2</integer>
+        <key>oh</key><integer>3</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        <key>blue.png</key><dict><key>texture</key><string>page-blue.png</string>
+        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+        <key>w</key><integer>4</integer><key>h</key><integer>4</integer><key>ow</key><integer>4</integer>
+        <key>oh</key><integer>4</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        <key>lost1.png</key><dict><key>texture</key><string>page-lost.png</string>
+        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+        <key>w</key><integer>1</integer><key>h</key><integer>1</integer><key>ow</key><integer>1</integer>
+        <key>oh</key><integer>1</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        <key>lost2.png</key><dict><key>texture</key><string>page-lost.png</string>
+        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+        <key>w</key><integer>1</integer><key>h</key><integer>1</integer><key>ow</key><integer>1</integer>
+        <key>oh</key><integer>1</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+        </dict></dict></plist>)");
+    auto& textures = engine::Textures::get();
+    ASSERT_TRUE(textures.addAtlas("Paged.plist"));
+    EXPECT_EQ(linesContaining("page-lost.png"), 1) << "a missing page is told once, its frames left out";
+    EXPECT_FALSE(textures.frame("lost1.png"));
+
+    auto scene = engine::Scene::create();
+    scene->add(engine::Sprite::createWithFrame("blue.png"))->setPosition(50, 50);
+    engine::Director::get().runWithScene(std::move(scene));
+    engine::Director::get().step();
+    engine::Director::get().draw(gpu);
+    ASSERT_EQ(gpu.made.size(), 1u) << "the first page is not read for a screen showing none of its frames";
+    EXPECT_EQ(gpu.made[0].width, 4);
+    EXPECT_EQ(gpu.made[0].rgba[2], 255);
+    EXPECT_NE(textures.frame("red.png")->texture, textures.frame("blue.png")->texture);
+}
+
 TEST_F(SpriteTest, AGpuTakesAnAtlasPageBandByBand) {
     // A page taller than a band, a colour every ten rows, shown at its own size.
     engine::Image page = solid(4, 150, {0, 0, 0, 255});

@@ -7,7 +7,9 @@
 #include "fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool picture = (fuzz::whitePicture("atlases/page.png", 8), true);
+    // The atlas's first page, and a second one its frames may name.
+    static const bool picture =
+        (fuzz::whitePicture("atlases/page.png", 8), fuzz::whitePicture("atlases/page-2.png", 16), true);
     (void)picture;
     fuzz::write("atlases/Fuzz.plist", fuzz::bytes(data, size));
     engine::Textures::reset();

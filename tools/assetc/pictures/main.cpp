@@ -1,6 +1,7 @@
 // kolirama_pictures: the picture step of the asset pipeline.
 //   generate TEMPLATES OUT STAMP                      picture families from templates into OUT/<dest>/
-//   atlas NAME OUT CACHE REVIEW SRC...                one atlas page + plist from the SVGs of SRC folders
+//   atlas NAME OUT CACHE REVIEW [--pages TABLE] SRC...
+//                                                     an atlas's pages + plist from the SVGs of SRC folders
 //   images OUT CACHE REVIEW SRC...                    loose images, one PNG each
 //   particles SRC OUT CACHE                           particle definitions and their textures
 #include <cstdio>
@@ -28,9 +29,18 @@ std::vector<fs::path> dirsFrom(int argc, char** argv, int first) {
 }
 
 int runAtlas(const std::string& name, const fs::path& out, const fs::path& cache, const fs::path& review,
-             const std::vector<fs::path>& dirs) {
+             const std::string& pagesTable, const std::vector<fs::path>& dirs) {
+    std::vector<PageRule> rules;
+    if (!pagesTable.empty()) {
+        const auto text = readFile(pagesTable);
+        if (!text) {
+            std::fprintf(stderr, "pictures: cannot read the pages table %s\n", pagesTable.c_str());
+            return 1;
+        }
+        rules = readPageRules(*text, pagesTable);
+    }
     const auto pictures = renderAll(collectSources(dirs), cache, defaultThreads());
-    const bool ok = writeAtlas(name, framesOf(pictures), out);
+    const bool ok = writeAtlas(name, framesOf(pictures), rules, out);
     writeContactSheet(review, name + ".plist", pictures);
     return ok ? 0 : 1;
 }
@@ -82,7 +92,7 @@ int runImages(const fs::path& out, const fs::path& cache, const fs::path& review
 int usage() {
     std::fprintf(stderr,
                  "usage: kolirama_pictures generate TEMPLATES OUT STAMP\n"
-                 "       kolirama_pictures atlas NAME OUT CACHE REVIEW SRC...\n"
+                 "       kolirama_pictures atlas NAME OUT CACHE REVIEW [--pages TABLE] SRC...\n"
                  "       kolirama_pictures images OUT CACHE REVIEW SRC...\n"
                  "       kolirama_pictures particles SRC OUT CACHE\n");
     return 2;
@@ -101,7 +111,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "atlas" && argc >= 7) {
-        return runAtlas(argv[2], argv[3], argv[4], argv[5], dirsFrom(argc, argv, 6));
+        const bool paged = std::string(argv[6]) == "--pages";
+        if (paged && argc < 9) {
+            return usage();
+        }
+        return runAtlas(argv[2], argv[3], argv[4], argv[5], paged ? argv[7] : "",
+                        dirsFrom(argc, argv, paged ? 8 : 6));
     }
     if (command == "images" && argc >= 6) {
         return runImages(argv[2], argv[3], argv[4], dirsFrom(argc, argv, 5));
