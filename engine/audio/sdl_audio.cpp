@@ -2,7 +2,12 @@
 // effect is decoded once and kept; other effects (the spoken words, one per question) stay decoded
 // only up to a budget, so a long game does not end up holding every voice it has played. Without
 // an audio device every call still keeps its state, so the game behaves the same.
+//
+// SDL_mixer is opened when the sound starts, after the window is up, not linked: it brings a few
+// dozen libraries along (its decoders, fluidsynth with glib and jack, modplug), and loading them
+// with the program kept the window from appearing for several milliseconds.
 #include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -19,6 +24,45 @@ namespace engine {
 
 namespace {
 
+#ifdef __ANDROID__
+constexpr const char* kMixerLibrary = "libSDL2_mixer.so";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+// The calls of SDL_mixer the game makes, without their "Mix_".
+// clang-format off
+#define KOLIRAMA_MIXER_CALLS(X)                                                                    \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels)                                 \
+    X(LoadWAV_RW) X(FreeChunk) X(PlayChannel) X(HaltChannel) X(Playing) X(GetChunk) X(Volume)      \
+    X(LoadMUS_RW) X(FreeMusic) X(PlayMusic) X(HaltMusic) X(PauseMusic) X(ResumeMusic)              \
+    X(PlayingMusic) X(VolumeMusic)
+// clang-format on
+
+struct Mixer {
+#define KOLIRAMA_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    KOLIRAMA_MIXER_CALLS(KOLIRAMA_MIXER_POINTER)
+#undef KOLIRAMA_MIXER_POINTER
+};
+
+// SDL_mixer, opened on the first call and kept for the program's life (the threads of the
+// libraries it brings may outlive any one sound system); null, with the reason in SDL_GetError(),
+// when the library or one of its calls is missing.
+const Mixer* mixer() {
+    static Mixer calls;
+    static const bool loaded = [] {
+        void* library = SDL_LoadObject(kMixerLibrary);
+        if (!library) return false;
+#define KOLIRAMA_MIXER_LOAD(name)                                                                 \
+    calls.name = reinterpret_cast<decltype(calls.name)>(SDL_LoadFunction(library, "Mix_" #name)); \
+    if (!calls.name) return false;
+        KOLIRAMA_MIXER_CALLS(KOLIRAMA_MIXER_LOAD)
+#undef KOLIRAMA_MIXER_LOAD
+        return true;
+    }();
+    return loaded ? &calls : nullptr;
+}
+
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -31,28 +75,31 @@ class SdlAudio : public Audio {
             return;
         }
         subsystem_ = true;
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        mix_ = mixer();
+        if (!mix_) {
+            warn("no sound: SDL_mixer does not load (%s)", SDL_GetError());
+            return;
+        }
+        mix_->Init(MIX_INIT_MP3);
+        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             warn("no sound: no audio device opens (%s)", Mix_GetError());
             return;
         }
         open_ = true;
-        Mix_AllocateChannels(kChannels);
+        mix_->AllocateChannels(kChannels);
     }
 
     ~SdlAudio() override {
         if (open_) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-            if (music_) Mix_FreeMusic(music_);
+            mix_->HaltChannel(-1);
+            mix_->HaltMusic();
+            if (music_) mix_->FreeMusic(music_);
             for (auto& [name, effect] : effects_)
-                if (effect.chunk) Mix_FreeChunk(effect.chunk);
-            Mix_CloseAudio();
+                if (effect.chunk) mix_->FreeChunk(effect.chunk);
+            mix_->CloseAudio();
         }
-        if (subsystem_) {
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        if (mix_) mix_->Quit();
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void preloadEffect(const std::string& name) override {
@@ -63,20 +110,20 @@ class SdlAudio : public Audio {
         Effect* e = effect(name);
         if (!e || !e->chunk) return;
         e->played = ++plays_;
-        Mix_PlayChannel(-1, e->chunk, 0);
+        mix_->PlayChannel(-1, e->chunk, 0);
         dropPlayed();
     }
 
     void setEffectsVolume(float volume) override {
-        if (open_) Mix_Volume(-1, mixerVolume(volume));
+        if (open_) mix_->Volume(-1, mixerVolume(volume));
     }
 
     void playMusic(const std::string& name, bool loop) override {
         if (!names_.playable(name)) return;
         playing_ = true;
         if (!open_) return;
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
+        mix_->HaltMusic();
+        if (music_) mix_->FreeMusic(music_);
         music_ = nullptr;
         // The music streams from its bytes while it plays.
         auto bytes = names_.read(name);
@@ -86,31 +133,31 @@ class SdlAudio : public Audio {
         }
         musicBytes_ = std::move(*bytes);
         SDL_RWops* source = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
-        music_ = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
-        if (!music_ || Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
+        music_ = source ? mix_->LoadMUS_RW(source, 1) : nullptr;
+        if (!music_ || mix_->PlayMusic(music_, loop ? -1 : 0) != 0) {
             names_.unusable(name, Mix_GetError());
             playing_ = false;
             return;
         }
-        Mix_VolumeMusic(mixerVolume(musicVolume_));
+        mix_->VolumeMusic(mixerVolume(musicVolume_));
     }
 
     void stopMusic() override {
         playing_ = false;
-        if (open_) Mix_HaltMusic();
+        if (open_) mix_->HaltMusic();
     }
     void pauseMusic() override {
-        if (open_) Mix_PauseMusic();
+        if (open_) mix_->PauseMusic();
     }
     void resumeMusic() override {
-        if (open_) Mix_ResumeMusic();
+        if (open_) mix_->ResumeMusic();
     }
     // Paused music counts as playing, as SDL_mixer has it.
-    bool isMusicPlaying() const override { return open_ ? Mix_PlayingMusic() != 0 : playing_; }
+    bool isMusicPlaying() const override { return open_ ? mix_->PlayingMusic() != 0 : playing_; }
 
     void setMusicVolume(float volume) override {
         musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-        if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+        if (open_) mix_->VolumeMusic(mixerVolume(musicVolume_));
     }
     float musicVolume() const override { return musicVolume_; }
 
@@ -134,7 +181,7 @@ class SdlAudio : public Audio {
         if (!bytes) return &e;
         // The source is closed here: SDL_mixer 2.6 does not close it when decoding fails.
         SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        e.chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+        e.chunk = file ? mix_->LoadWAV_RW(file, 0) : nullptr;
         if (file) SDL_RWclose(file);
         if (!e.chunk) names_.unusable(name, Mix_GetError());
         return &e;
@@ -142,7 +189,7 @@ class SdlAudio : public Audio {
 
     bool sounding(const Mix_Chunk* chunk) const {
         for (int channel = 0; channel < kChannels; ++channel)
-            if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+            if (mix_->Playing(channel) && mix_->GetChunk(channel) == chunk) return true;
         return false;
     }
 
@@ -158,7 +205,7 @@ class SdlAudio : public Audio {
                     oldest = it;
             if (oldest == effects_.end()) return;  // all of them still sound
             held -= oldest->second.chunk->alen;
-            Mix_FreeChunk(oldest->second.chunk);
+            mix_->FreeChunk(oldest->second.chunk);
             effects_.erase(oldest);
         }
     }
@@ -169,6 +216,7 @@ class SdlAudio : public Audio {
     std::uint64_t plays_ = 0;
     Mix_Music* music_ = nullptr;
     std::string musicBytes_;  // what music_ streams from
+    const Mixer* mix_ = nullptr;
     bool subsystem_ = false;
     bool open_ = false;
     bool playing_ = false;
