@@ -37,7 +37,10 @@ DISPLAY_NUMBER=77
 while [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ] || [ -e /tmp/.X$DISPLAY_NUMBER-lock ]; do
     DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
 done
-Xvfb :$DISPLAY_NUMBER -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: as on a desktop, the server does not start over each time its last client leaves (a
+# program just stopped, or one of the polling xdotools); a launch that came during such a reset
+# waited some 30 ms for it in its first XOpenDisplay.
+Xvfb :$DISPLAY_NUMBER -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 export DISPLAY=:$DISPLAY_NUMBER SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
 sleep 1
