@@ -313,11 +313,9 @@ class Session {
   private:
     // The window the frames are drawn into with --drawn; without one the run goes on undrawn.
     void openWindow() {
-        SDL_Window* window =
-            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
-                ? SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                   options_.height, SDL_WINDOW_SHOWN)
-                : nullptr;
+        SDL_Window* window = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
+                                 ? openGameWindow(options_.width, options_.height)
+                                 : nullptr;
         bool vsync = false;
         if (window) renderer_ = windowRenderer(window, options_.width, options_.height, vsync, sdl_);
         if (!renderer_) {

@@ -300,6 +300,18 @@ bool softwareAsked() {
 
 }  // namespace
 
+SDL_Window* openGameWindow(int width, int height, unsigned flags) {
+    flags |= SDL_WINDOW_SHOWN;
+    if (!softwareAsked()) {
+        // A window made without OpenGL is destroyed and made again by SDL's OpenGL renderer, which
+        // shows it twice and costs the launch some 60 ms; without OpenGL the plain one still serves.
+        if (SDL_Window* window = SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                  width, height, flags | SDL_WINDOW_OPENGL))
+            return window;
+    }
+    return SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
 std::unique_ptr<engine::Renderer> windowRenderer(SDL_Window* window, int width, int height, bool& vsync,
                                                  SDL_Renderer*& sdl) {
     vsync = false;
@@ -366,7 +378,7 @@ int runWindow(const Options& options) {
 
     int width = options.width;
     int height = options.height;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = 0;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_DisplayMode mode;
@@ -375,8 +387,7 @@ int runWindow(const Options& options) {
             height = mode.h;
         }
     }
-    SDL_Window* window =
-        SDL_CreateWindow("Kolirama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* window = openGameWindow(width, height, flags);
     bool vsync = false;
     SDL_Renderer* sdl = nullptr;
     auto renderer = window ? windowRenderer(window, width, height, vsync, sdl) : nullptr;

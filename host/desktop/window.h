@@ -25,6 +25,11 @@ engine::Micros sleepTime(engine::Director& director, engine::Micros pending);
 // True when SDL has a display to open a window on (X11, Wayland, or a video driver asked for).
 bool haveDisplay();
 
+// The game's window, shown: made ready for OpenGL unless the software renderer is asked for, so
+// that SDL need not make it again when the accelerated renderer starts. `flags` adds to SDL's
+// window flags (full screen). Null on failure, with the reason in SDL_GetError().
+SDL_Window* openGameWindow(int width, int height, unsigned flags = 0);
+
 // The renderer a window of the game's size is drawn with: SDL's accelerated one (with vsync where
 // it has it) where there is one, else the software backend on the window's surface. `sdl` is the
 // SDL renderer to destroy after it (null for the software backend); null on failure.
