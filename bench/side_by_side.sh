@@ -12,7 +12,8 @@
 # fast as the machine goes (ten questions of each activity alone; all of them until fifty stamps
 # are printed), every changed frame drawn into the window by the renderer under test (sounds are
 # recorded, not decoded, there); each run's trace must show it reached what it was written for.
-# Launch is the time from the start to the window on the screen, the median of three. Needs
+# Launch is the time from the start to the window on the screen, the median of eleven (a launch
+# is short, and one busy moment of the machine moves it by a third). Needs
 # Xvfb, xdotool, cc and python3 (scripts/packages.txt); cpack for the package row.
 set -eu
 cd "$(dirname "$0")/.."
@@ -184,7 +185,7 @@ for renderer in software opengl; do
     row "question waiting for a tap, CPU over 20 s (vs loop's 1 s)" "$w" \
         "$(awk -v b="$l" 'BEGIN {printf "%.2f", b / 20}')" s "$(awk -v a="$w" -v b="$l" 'BEGIN {printf "%.2f", a / (b / 20)}')" "<= 1"
     lo=() go=()
-    for _ in 1 2 3; do
+    for _ in $(seq 11); do
         lo+=("$(launch baseline "$WORK/yardstick")")
         go+=("$(launch Kolirama $(game))")
     done
