@@ -9,7 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

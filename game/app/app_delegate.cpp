@@ -9,9 +9,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/pre_intro.h"
-#include "game/app/settings_keys.h"
 #include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 namespace app {

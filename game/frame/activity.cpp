@@ -6,10 +6,10 @@
 
 #include "engine/core/director.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

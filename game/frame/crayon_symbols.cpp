@@ -4,8 +4,8 @@
 
 #include "engine/core/director.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

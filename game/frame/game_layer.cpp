@@ -10,12 +10,12 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
 #include "game/menus/main_menu.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

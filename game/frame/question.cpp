@@ -25,11 +25,11 @@
 #include "game/activities/game5_6.h"
 #include "game/activities/game7.h"
 #include "game/activities/game8_9.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
 #include "game/progress/progress_record.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

@@ -6,10 +6,10 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/menus/back_button.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/settings.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

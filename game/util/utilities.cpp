@@ -17,8 +17,8 @@
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/util/english_texts.h"
+#include "game/util/settings_keys.h"
 
 namespace {
 

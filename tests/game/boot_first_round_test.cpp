@@ -2,12 +2,12 @@
 // play again, back to the menu, and the music all along.
 #include "fixture.h"
 #include "game/app/app_delegate.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/connecting.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/menus/main_menu.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

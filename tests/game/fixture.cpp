@@ -15,11 +15,11 @@
 #include "engine/platform/files.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/progress/progress_record.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 #include "headless_run.h"
 

@@ -5,10 +5,10 @@
 #include "game/activities/game1.h"
 #include "game/activities/game12.h"
 #include "game/activities/game18.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

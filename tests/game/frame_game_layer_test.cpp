@@ -3,12 +3,12 @@
 #include "engine/gfx/sprite.h"
 #include "fixture.h"
 #include "game/activities/game1.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
 #include "game/menus/main_menu.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "fixture.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
+#include "game/util/settings_keys.h"
 #include "headless_run.h"
 #include "host/desktop/options.h"
 

@@ -6,10 +6,10 @@
 #include "fixture.h"
 #include "game/activities/game2.h"
 #include "game/activities/game7.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "fixture.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include "game/activities/game1.h"
 
 #include "fixture.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
+#include "game/util/settings_keys.h"
 #include "headless_run.h"
 #include "host/desktop/options.h"
 

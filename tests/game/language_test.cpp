@@ -3,10 +3,10 @@
 #include "game/menus/language.h"
 
 #include "fixture.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/settings.h"
+#include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;

@@ -7,8 +7,8 @@
 #include "engine/input/menu.h"
 #include "fixture.h"
 #include "game/app/links.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
+#include "game/util/settings_keys.h"
 #include "headless_run.h"
 
 using namespace engine;

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 #include "game/app/links.h"
-#include "game/app/settings_keys.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/settings.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

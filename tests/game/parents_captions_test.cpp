@@ -3,9 +3,9 @@
 // "hold to clear" lies on the clear button's face right of the eraser, at a size read at a glance.
 #include "caption_ink.h"
 #include "engine/gfx/label.h"
-#include "game/app/settings_keys.h"
 #include "game/menus/progress.h"
 #include "game/menus/settings.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

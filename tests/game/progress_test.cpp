@@ -10,11 +10,11 @@
 
 #include "fixture.h"
 #include "game/activities/game1.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -17,10 +17,10 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/question.h"
 #include "game/rewards/stamps.h"
 #include "game/util/english_texts.h"
+#include "game/util/settings_keys.h"
 #include "headless_run.h"
 #include "host/desktop/options.h"
 

@@ -13,12 +13,12 @@
 #include "fixture.h"
 #include "game/app/app_delegate.h"
 #include "game/app/links.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/connecting.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 
 using namespace engine;
 

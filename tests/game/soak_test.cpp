@@ -11,11 +11,11 @@
 
 #include "engine/input/menu.h"
 #include "fixture.h"
-#include "game/app/settings_keys.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 
 #ifdef __SANITIZE_ADDRESS__
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

@@ -16,9 +16,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
-#include "game/app/settings_keys.h"
 #include "game/rewards/stamp.h"
 #include "game/rewards/stamps.h"
+#include "game/util/settings_keys.h"
 
 namespace {
 
