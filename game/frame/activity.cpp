@@ -1,14 +1,12 @@
 // Activity: the shared pieces of every activity's screen and its end.
 #include "game/frame/activity.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/director.h"
 #include "engine/platform/store.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -23,40 +21,6 @@ std::string letterItemSound(int letter) {
     const std::string& code = Utilities::languageString();
     const bool own = code == "fr" || code == "sp" || code == "bp" || code == "ge" || code == "en";
     return own ? Utilities::localizedSound(name) : name;
-}
-
-void shrinkToWidth(Label& label, float maxWidth) {
-    while (label.contentSize().width * label.scale() > maxWidth && label.scale() > 0.01f) {
-        label.setScale(label.scale() - 0.01f);
-    }
-}
-
-void keepOnTheFace(const std::vector<Label*>& captions, float low, float high) {
-    float bottom = std::numeric_limits<float>::max();
-    float top = std::numeric_limits<float>::lowest();
-    for (const Label* caption : captions) {
-        const Rect ink = caption->inkBox();
-        if (ink.height <= 0) continue;
-        const float k = caption->scale();
-        const float y =
-            caption->position().y + (ink.y - caption->anchorPoint().y * caption->contentSize().height) * k;
-        bottom = std::min(bottom, y);
-        top = std::max(top, y + ink.height * k);
-    }
-    if (top < bottom) return;
-    if (top - bottom > high - low) {
-        const float f = (high - low) / (top - bottom);
-        const float middle = (top + bottom) / 2;
-        for (Label* caption : captions) {
-            caption->setScale(caption->scale() * f);
-            caption->setPosition(caption->position().x, middle + (caption->position().y - middle) * f);
-        }
-        bottom = middle + (bottom - middle) * f;
-        top = middle + (top - middle) * f;
-    }
-    const float shift = bottom < low ? low - bottom : top > high ? high - top : 0;
-    for (Label* caption : captions)
-        caption->setPosition(caption->position().x, caption->position().y + shift);
 }
 
 Question* Activity::container() const { return dynamic_cast<Question*>(parent()); }

@@ -69,12 +69,3 @@ class Activity : public engine::Layer {
 // What a letter picture says: its own name where the language names letters its own way
 // ("fr", "sp", "bp", "ge" and "en"), the English name everywhere else.
 std::string letterItemSound(int letter);
-
-// Lowers a label's scale by 0.01 until its width times its scale is at most maxWidth.
-void shrinkToWidth(engine::Label& label, float maxWidth);
-
-// Captions of one picture stand where they were put unless their glyphs would reach outside the
-// band from low to high (in the picture's units, from its bottom): deep descenders, tall Arabic
-// letters, accents or two lines. Then they shrink together about their middle as far as they
-// must, and move up or down as little as they must.
-void keepOnTheFace(const std::vector<engine::Label*>& captions, float low, float high);

@@ -16,10 +16,10 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
-#include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
 #include "game/menus/language.h"
 #include "game/menus/settings.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 

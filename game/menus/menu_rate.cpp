@@ -8,9 +8,9 @@
 #include "engine/gfx/sprite.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
-#include "game/frame/activity.h"
 #include "game/frame/scale_button.h"
 #include "game/menus/main_menu.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 

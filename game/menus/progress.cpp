@@ -9,10 +9,10 @@
 #include "engine/core/director.h"
 #include "engine/input/menu.h"
 #include "engine/platform/store.h"
-#include "game/frame/activity.h"
 #include "game/menus/back_button.h"
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 

@@ -10,12 +10,12 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
-#include "game/frame/activity.h"
 #include "game/menus/back_button.h"
 #include "game/menus/language.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 

@@ -14,8 +14,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
+#include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
