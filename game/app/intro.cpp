@@ -7,7 +7,7 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
 #include "engine/platform/log.h"
-#include "game/menus/main_menu.h"
+#include "game/app/screens.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -59,4 +59,4 @@ void Intro::init() {
         "switchScene", [this](float dt) { switchScene(dt); }, 5.0f);
 }
 
-void Intro::switchScene(float) { director().replaceScene(MainMenu::scene()); }
+void Intro::switchScene(float) { screens::showMainMenu(); }

@@ -13,8 +13,6 @@
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
-#include "game/menus/main_menu.h"
-#include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -26,20 +24,22 @@ Store& store() { return director().store(); }
 
 std::string crayonFrame(int i) { return Utilities::append("cp_", i + 1, ".png"); }
 
-int drawActivity() { return static_cast<int>(random32() % Question::kActivities + 1); }
+int drawActivity() { return static_cast<int>(random32() % kActivities + 1); }
 
 }  // namespace
 
-std::unique_ptr<Scene> GameLayer::scene() {
+std::unique_ptr<Scene> GameLayer::scene(const ScreenLinks& links) {
     auto scene = Scene::create();
-    auto layer = create();
+    auto layer = create(links);
     Utilities::placeInnerLayer(*layer);
     log("NEW POS : %f, %f", layer->position().x, layer->position().y);
     scene->addChild(std::move(layer));
     return scene;
 }
 
-std::unique_ptr<GameLayer> GameLayer::create() { return std::make_unique<GameLayer>(); }
+std::unique_ptr<GameLayer> GameLayer::create(const ScreenLinks& links) {
+    return std::make_unique<GameLayer>(links);
+}
 
 void GameLayer::onEnter() {
     Layer::onEnter();
@@ -129,7 +129,7 @@ std::vector<Sprite*> GameLayer::getKids() const {
 
 int GameLayer::nbOpenedActivities() {
     int n = 0;
-    for (int i = 1; i <= Question::kActivities; ++i) n += canPlay(i) ? 1 : 0;
+    for (int i = 1; i <= kActivities; ++i) n += canPlay(i) ? 1 : 0;
     return n;
 }
 
@@ -164,14 +164,14 @@ void GameLayer::deblink(float) {
 
 void GameLayer::back(MenuItem*) {
     director().audio().playEffect("button.wav");
-    director().replaceScene(MainMenu::scene());
+    if (links_.back) links_.back();
 }
 
 int GameLayer::chooseActivity(int last) {
     int r = drawActivity();
     const int opened = nbOpenedActivities();
     if (opened == 1) {
-        for (int n = 1; n <= Question::kActivities; ++n) {
+        for (int n = 1; n <= kActivities; ++n) {
             if (canPlay(n)) r = n;
         }
         return r;
@@ -196,9 +196,9 @@ void GameLayer::nextQuestion(float) {
         n = n + 1;
         if (n == 3) {
             n = 0;
-            director().replaceScene(Stamps::scene());
+            if (links_.stampBoard) links_.stampBoard();
         } else {
-            director().replaceScene(slideInFromTop(0.5f, GameLayer::scene()));
+            director().replaceScene(slideInFromTop(0.5f, GameLayer::scene(links_)));
         }
         store().setInt(keys::nbRightQuestionsInRow, n);
         return;
@@ -207,7 +207,7 @@ void GameLayer::nextQuestion(float) {
     store().setInt(keys::nbRightQuestionsInRow, n);
     director().audio().playEffect("page.mp3");
     const int r = chooseActivity(last);
-    auto question = Question::questionWithNumber(r);
+    auto question = Question::questionWithNumber(r, links_.activity);
     store().setInt(keys::lastQuestionNumber, r);
     question_ = add(std::move(question), 100, 100);
 }

@@ -10,13 +10,21 @@
 #include "engine/core/node.h"
 #include "engine/gfx/sprite.h"
 #include "engine/input/menu.h"
+#include "game/frame/question.h"
 
-class Question;
+// Where the activity screen leads, handed in by the application (game/app/screens.cpp): the
+// frame knows neither the activities nor the screens around it.
+struct ScreenLinks {
+    ActivityMaker activity = nullptr;
+    void (*back)() = nullptr;        // the back button
+    void (*stampBoard)() = nullptr;  // after the third finished question in a row
+};
 
 class GameLayer : public engine::Layer {
   public:
-    static std::unique_ptr<engine::Scene> scene();
-    static std::unique_ptr<GameLayer> create();
+    static std::unique_ptr<engine::Scene> scene(const ScreenLinks& links);
+    static std::unique_ptr<GameLayer> create(const ScreenLinks& links);
+    explicit GameLayer(const ScreenLinks& links) : links_(links) {}
     std::string typeName() const override { return "GameLayer"; }
 
     void onEnter() override;
@@ -44,6 +52,7 @@ class GameLayer : public engine::Layer {
     void addCrayonsToScene();
     static int chooseActivity(int last);
 
+    ScreenLinks links_;
     engine::Menu* crayonMenu_ = nullptr;
     Question* question_ = nullptr;
     engine::Sprite* boy_ = nullptr;

@@ -1,8 +1,6 @@
 // Question: the feedback timers live on the container, so they all die with the question.
 #include "game/frame/question.h"
 
-#include <array>
-
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
@@ -11,20 +9,6 @@
 #include "engine/gfx/sprite.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/activities/game1.h"
-#include "game/activities/game10.h"
-#include "game/activities/game11_14.h"
-#include "game/activities/game12.h"
-#include "game/activities/game13.h"
-#include "game/activities/game15_17.h"
-#include "game/activities/game16.h"
-#include "game/activities/game18.h"
-#include "game/activities/game2.h"
-#include "game/activities/game3.h"
-#include "game/activities/game4.h"
-#include "game/activities/game5_6.h"
-#include "game/activities/game7.h"
-#include "game/activities/game8_9.h"
 #include "game/frame/activity.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
@@ -36,53 +20,18 @@ using namespace engine;
 
 namespace {
 
-using ActivityFactory = std::unique_ptr<Layer> (*)();
-
-template <class T>
-std::unique_ptr<Layer> make() {
-    return T::create();
-}
-
-// Activity number n is row n - 1.
-constexpr std::array<ActivityFactory, Question::kActivities> kActivityTable = {
-    &make<Game1>,   // 1 paint the letter
-    &make<Game2>,   // 2 paint the number
-    &make<Game3>,   // 3 connect the baby animals
-    &make<Game4>,   // 4 paint the different one
-    &make<Game5>,   // 5 the tallest robot
-    &make<Game6>,   // 6 the shortest robot
-    &make<Game7>,   // 7 paint the shape
-    &make<Game8>,   // 8 the biggest one
-    &make<Game9>,   // 9 the smallest one
-    &make<Game10>,  // 10 how many
-    &make<Game11>,  // 11 the number that comes next
-    &make<Game12>,  // 12 paint by the colour pattern
-    &make<Game13>,  // 13 paint by position
-    &make<Game14>,  // 14 the shape that comes next
-    &make<Game15>,  // 15 paint all the faces of a mood
-    &make<Game16>,  // 16 objects by use
-    &make<Game17>,  // 17 paint all the balloons
-    &make<Game18>,  // 18 connect the letters
-};
-
 bool english() { return director().store().getBool(keys::english); }
 
 void playEffect(const std::string& name) { director().audio().playEffect(name); }
 
 }  // namespace
 
-std::unique_ptr<Layer> Question::createActivity(int n) {
-    if (!hasActivity(n)) return nullptr;
-    return kActivityTable[n - 1]();
-}
-
-bool Question::hasActivity(int n) { return n >= 1 && n <= kActivities && kActivityTable[n - 1] != nullptr; }
-
 std::unique_ptr<Question> Question::create() { return std::make_unique<Question>(); }
 
-std::unique_ptr<Question> Question::questionWithNumber(int n) {
+std::unique_ptr<Question> Question::questionWithNumber(int n, ActivityMaker makeActivity) {
     auto question = create();
     question->number_ = n;
+    question->makeActivity_ = makeActivity;
     return question;
 }
 
@@ -95,7 +44,7 @@ GameLayer* Question::screen() const { return dynamic_cast<GameLayer*>(parent());
 
 void Question::onEnter() {
     Layer::onEnter();
-    auto activity = createActivity(number_);
+    auto activity = makeActivity_ ? makeActivity_(number_) : nullptr;
     if (!activity) return;
     auto* asked = dynamic_cast<Activity*>(activity.get());
     addChild(std::move(activity), 0);

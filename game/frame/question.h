@@ -10,18 +10,15 @@
 
 class GameLayer;
 
+// The activity layer for question n, or null when n has none (the application hands in its table).
+using ActivityMaker = std::unique_ptr<engine::Layer> (*)(int n);
+
 class Question : public engine::Layer {
   public:
-    static std::unique_ptr<Question> questionWithNumber(int n);
+    static std::unique_ptr<Question> questionWithNumber(int n, ActivityMaker makeActivity);
     static std::unique_ptr<Question> create();
     std::string typeName() const override { return "Question"; }
     void describe(engine::Fields& fields) const override;
-
-    // The one table of activities by number: the activity layer for n, or null when n is outside
-    // 1 to 18.
-    static std::unique_ptr<engine::Layer> createActivity(int n);
-    static bool hasActivity(int n);
-    static constexpr int kActivities = 18;
 
     void onEnter() override;
     void onExit() override;
@@ -50,6 +47,7 @@ class Question : public engine::Layer {
     void countPlayTime();
 
     int number_ = 0;
+    ActivityMaker makeActivity_ = nullptr;
     bool finished_ = false;
     std::string scheduledSound_;
     bool wrongTapped_ = false;

@@ -6,8 +6,8 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
 #include "engine/platform/store.h"
+#include "game/app/screens.h"
 #include "game/menus/back_button.h"
-#include "game/menus/main_menu.h"
 #include "game/menus/settings.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -74,7 +74,7 @@ void Language::back(MenuItem*) {
     Store& store = director().store();
     if (store.getBool(keys::languageMainMenu)) {
         store.setBool(keys::languageMainMenu, false);
-        director().replaceScene(MainMenu::scene());
+        screens::showMainMenu();
     } else {
         director().replaceScene(Settings::scene());
     }

@@ -16,7 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
-#include "game/frame/game_layer.h"
+#include "game/app/screens.h"
 #include "game/menus/language.h"
 #include "game/menus/settings.h"
 #include "game/util/captions.h"
@@ -251,7 +251,7 @@ void MainMenu::checkGate(const Gate& gate) {
 
 void MainMenu::menuPlay(MenuItem*) {
     audio().playEffect("click.mp3");
-    director().replaceScene(GameLayer::scene());
+    screens::showQuestion();
 }
 
 void MainMenu::menuSettings(MenuItem*) {

@@ -8,8 +8,8 @@
 #include "engine/gfx/sprite.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
+#include "game/app/screens.h"
 #include "game/frame/scale_button.h"
-#include "game/menus/main_menu.h"
 #include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -103,7 +103,7 @@ void MenuRate::delayYes(float) {
     store().setBool(keys::reviewDone, true);
     store().flush();
     Utilities::openURL(links::storeDetailsLink);
-    director().replaceScene(MainMenu::scene());
+    screens::showMainMenu();
 }
 
 void MenuRate::btnTappedLater(MenuItem*) {
@@ -111,5 +111,5 @@ void MenuRate::btnTappedLater(MenuItem*) {
     audio().playEffect("click.mp3");
     store().setBool(keys::reviewDone, false);
     store().flush();
-    director().replaceScene(MainMenu::scene());
+    screens::showMainMenu();
 }

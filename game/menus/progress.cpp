@@ -118,7 +118,7 @@ void Progress::showRecord() {
     const ProgressRecord& record = ProgressRecord::get();
     std::vector<int> played;
     int mostFinished = 1;
-    for (int n = 1; n <= Settings::kActivities; ++n) {
+    for (int n = 1; n <= kActivities; ++n) {
         const ProgressRecord::Activity a = record.activity(n);
         if (a.lastDay < 0) continue;
         played.push_back(n);

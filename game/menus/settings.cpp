@@ -10,9 +10,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/links.h"
+#include "game/app/screens.h"
 #include "game/menus/back_button.h"
 #include "game/menus/language.h"
-#include "game/menus/main_menu.h"
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
 #include "game/util/captions.h"
@@ -26,24 +26,24 @@ namespace {
 constexpr float kFactor = 1.005f * 2;
 
 // Where icon n stands on the board, before the factor.
-constexpr std::array<Vec2, Settings::kActivities> kBoard = {{{207, 273},
-                                                             {285, 273},
-                                                             {363, 273},
-                                                             {51, 196},
-                                                             {129, 196},
-                                                             {207, 196},
-                                                             {285, 196},
-                                                             {363, 196},
-                                                             {51, 120},
-                                                             {129, 120},
-                                                             {207, 120},
-                                                             {285, 120},
-                                                             {363, 120},
-                                                             {51, 44},
-                                                             {129, 44},
-                                                             {207, 44},
-                                                             {285, 44},
-                                                             {363, 44}}};
+constexpr std::array<Vec2, kActivities> kBoard = {{{207, 273},
+                                                   {285, 273},
+                                                   {363, 273},
+                                                   {51, 196},
+                                                   {129, 196},
+                                                   {207, 196},
+                                                   {285, 196},
+                                                   {363, 196},
+                                                   {51, 120},
+                                                   {129, 120},
+                                                   {207, 120},
+                                                   {285, 120},
+                                                   {363, 120},
+                                                   {51, 44},
+                                                   {129, 44},
+                                                   {207, 44},
+                                                   {285, 44},
+                                                   {363, 44}}};
 
 constexpr Vec2 kProgressButton{361, 540};
 // The helper switches stand one above the other on a tab of the side column, right of the music
@@ -87,7 +87,7 @@ std::unique_ptr<ScaleButton> fileButton(const std::string& file, MenuItem::Callb
 
 bool canShutDown() {
     int on = 0;
-    for (int n = 1; n <= Settings::kActivities; ++n) on += store().getBool(keys::options(n)) ? 1 : 0;
+    for (int n = 1; n <= kActivities; ++n) on += store().getBool(keys::options(n)) ? 1 : 0;
     return on > 1;
 }
 
@@ -336,7 +336,7 @@ void Settings::rate(MenuItem*) {
 void Settings::back(MenuItem*) {
     audio().playEffect("button.wav");
     if (store().getBool(keys::reviewDone)) {
-        director().replaceScene(MainMenu::scene());
+        screens::showMainMenu();
     } else {
         director().replaceScene(MenuRate::scene());
     }

@@ -11,11 +11,10 @@
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
 #include "game/frame/scale_button.h"
+#include "game/util/settings_keys.h"
 
 class Settings : public engine::Layer {
   public:
-    static constexpr int kActivities = 18;
-
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<Settings> create();
     std::string typeName() const override { return "Settings"; }

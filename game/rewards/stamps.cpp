@@ -14,7 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/frame/game_layer.h"
+#include "game/app/screens.h"
 #include "game/util/captions.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -169,7 +169,7 @@ void Stamps::sendBack() {
 
 void Stamps::goBackCorner() { magicStamp_->setFrame("stamp_1.png"); }
 
-void Stamps::goBackMenu() { director().replaceScene(GameLayer::scene()); }
+void Stamps::goBackMenu() { screens::showQuestion(); }
 
 void Stamps::stampBack() {
     magicStamp_->setScale(1);

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The activities are numbered 1 to kActivities.
+inline constexpr int kActivities = 18;
+
 namespace keys {
 inline constexpr const char* setup = "setup_7";
 inline constexpr const char* optionsSound = "options_sound";

@@ -15,6 +15,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/progress/progress_record.h"
@@ -271,10 +272,10 @@ double GameTest::playOnly(int n, std::initializer_list<std::uint32_t> content) {
     draws(content);
     const double at = now();
     if (director().runningScene()) {
-        director().replaceScene(GameLayer::scene());
+        director().replaceScene(screens::questionScreen());
         step();
     } else {
-        run(GameLayer::scene());
+        run(screens::questionScreen());
     }
     return at;
 }
@@ -302,8 +303,8 @@ void GameTest::useTexts(const std::string& json) {
 }
 
 Node* GameTest::playOnly(int n) {
-    for (int i = 1; i <= Question::kActivities; ++i) store().setBool(keys::options(i), i == n);
-    run(GameLayer::scene());
+    for (int i = 1; i <= kActivities; ++i) store().setBool(keys::options(i), i == n);
+    run(screens::questionScreen());
     return find(mainLayer(), "Game" + std::to_string(n));
 }
 

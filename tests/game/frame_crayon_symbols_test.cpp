@@ -5,6 +5,7 @@
 #include "game/activities/game1.h"
 #include "game/activities/game12.h"
 #include "game/activities/game18.h"
+#include "game/app/screens.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
@@ -40,7 +41,7 @@ TEST_P(CrayonSymbolsTest, OnTheCrayonsAndOnWhatTheyPaint) {
     store().setBool(keys::crayonSymbols, on);
     store().setInt(keys::whichCrayon, 2);
     draws({0, 0, 1, 2});  // paint the letter, "B" asked
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     GameLayer* game = layer<GameLayer>();
     const auto crayons = game->crayonMenu()->items();
     ASSERT_EQ(crayons.size(), 4u);

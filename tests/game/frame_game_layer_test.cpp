@@ -2,7 +2,9 @@
 // finished questions up to the stamp board, the back button during the wait, and the crayons.
 #include "engine/gfx/sprite.h"
 #include "fixture.h"
+#include "game/activities/activity_table.h"
 #include "game/activities/game1.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
@@ -28,7 +30,7 @@ class GameLayerTest : public GameTest {
         wait(3.6);
     }
     void onlyOn(std::initializer_list<int> on) {
-        for (int n = 1; n <= Question::kActivities; ++n) store().setBool(keys::options(n), false);
+        for (int n = 1; n <= kActivities; ++n) store().setBool(keys::options(n), false);
         for (int n : on) store().setBool(keys::options(n), true);
     }
 };
@@ -59,7 +61,7 @@ TEST_P(GameLayerWindow, PiecesStandWhereTheWindowPutsThem) {
     const WindowCase& c = GetParam();
     director().setWindowSize(c.window);
     onlyOn({1});
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     GameLayer* g = game();
     ASSERT_NE(g, nullptr);
 
@@ -119,7 +121,7 @@ TEST_F(GameLayerTest, TheOnlyActivityOnRepeatsWhateverTheDraws) {
     onlyOn({7});
     store().setInt(keys::lastQuestionNumber, 7);
     draws({0});  // would be activity 1
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     ASSERT_NE(game()->question(), nullptr);
     EXPECT_EQ(game()->question()->number(), 7);
     EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 7);
@@ -130,7 +132,7 @@ TEST_F(GameLayerTest, TwoActivitiesOnAlternateWhateverTheDraws) {
     onlyOn({1, 2});
     std::vector<int> played;
     for (int q = 0; q < 6; ++q) {
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         played.push_back(game()->question()->number());
     }
     const std::vector<int> oneTwo = {1, 2, 1, 2, 1, 2};
@@ -141,16 +143,16 @@ TEST_F(GameLayerTest, TwoActivitiesOnAlternateWhateverTheDraws) {
 TEST_F(GameLayerTest, AStoreWithEveryActivityOffStillPlays) {
     onlyOn({});
     store().setInt(keys::lastQuestionNumber, 1);
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     ASSERT_NE(game()->question(), nullptr);
     const int n = game()->question()->number();
-    EXPECT_TRUE(Question::hasActivity(n));
+    EXPECT_TRUE(activities::has(n));
     EXPECT_NE(n, 1);
     EXPECT_FALSE(store().getBool(keys::options(1)));  // the store is left as the parent set it
 }
 
 TEST_F(GameLayerTest, ThreeFinishedQuestionsOpenTheStampBoardAndTheCountRestarts) {
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     finishQuestion();
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 1);
     wait(0.6);  // the slide from the top
@@ -163,14 +165,14 @@ TEST_F(GameLayerTest, ThreeFinishedQuestionsOpenTheStampBoardAndTheCountRestarts
     EXPECT_NE(layer<Stamps>(), nullptr);
 
     // Back from the board the count starts at 0 again.
-    director().replaceScene(GameLayer::scene());
+    director().replaceScene(screens::questionScreen());
     step();
     finishQuestion();
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 1);
 }
 
 TEST_F(GameLayerTest, TheNextScreenSlidesInFromTheTop) {
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     GameLayer* first = game();
     finishQuestion();
     // The new screen is on stage at once, above the window, and slides down in 0.5 s.
@@ -187,7 +189,7 @@ TEST_F(GameLayerTest, TheNextScreenSlidesInFromTheTop) {
 }
 
 TEST_F(GameLayerTest, BackDuringTheWaitAddsNothing) {
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     GameLayer* g = game();
     g->schedule(
         "nextQuestion", [g](float dt) { g->nextQuestion(dt); }, 3.5f);
@@ -203,7 +205,7 @@ TEST_F(GameLayerTest, BackDuringTheWaitAddsNothing) {
 }
 
 TEST_F(GameLayerTest, ATappedCrayonIsStoredAtOnceAndRaised) {
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     auto crayons = game()->crayonMenu()->items();
     ASSERT_EQ(crayons.size(), 4u);
     EXPECT_EQ(crayons[0]->position().y, 62);
@@ -219,14 +221,14 @@ TEST_F(GameLayerTest, ATappedCrayonIsStoredAtOnceAndRaised) {
         EXPECT_EQ(crayons[static_cast<std::size_t>(i)]->position().y, i == 2 ? 70 : -8);
     EXPECT_EQ(game()->getActiveColor(), (Color3{255, 192, 0}));
 
-    director().replaceScene(GameLayer::scene());
+    director().replaceScene(screens::questionScreen());
     step();
     EXPECT_EQ(game()->crayonMenu()->items()[2]->position().y, 62);
 }
 
 TEST_F(GameLayerTest, ChildrenBlinkForATenthOfASecond) {
     draws({0, 0, 0, 1});  // the next blink 3 s after the first
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     auto kids = game()->getKids();
     ASSERT_EQ(kids.size(), 2u);
     Node* blink = kids[0]->children().front();

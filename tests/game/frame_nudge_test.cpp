@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
 #include "game/util/settings_keys.h"
@@ -20,7 +21,7 @@ class NudgeTest : public GameTest {
     void start(bool nudge) {
         store().setBool(keys::nudge, nudge);
         draws({0, 0, 0, 2});
-        run(GameLayer::scene());
+        run(screens::questionScreen());
     }
 
     std::vector<double> askedAt() const {

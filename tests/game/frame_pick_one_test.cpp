@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "game/activities/game2.h"
 #include "game/activities/game7.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -21,9 +22,9 @@ class PickOneTest : public GameTest {
     // Starts activity n with the content draws given (after the draw of the activity itself).
     template <class T>
     T* start(int n, std::initializer_list<std::uint32_t> content) {
-        for (int i = 1; i <= Question::kActivities; ++i) store().setBool(keys::options(i), i == n);
+        for (int i = 1; i <= kActivities; ++i) store().setBool(keys::options(i), i == n);
         draws(content);
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         return dynamic_cast<T*>(find(mainLayer(), n == 2 ? "Game2" : "Game7"));
     }
 };
@@ -124,7 +125,7 @@ class MultiAnswerTest : public PickOneTest {
     void SetUp() override {
         PickOneTest::SetUp();
         draws({0, 0, 0, 2});  // Game1 first (replaced below), the next blink 4 s after the first
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         game_ = layer<GameLayer>();
         game_->question()->removeAllChildren();
         activity_ = game_->question()->add(std::make_unique<TwoOfFour>());
@@ -206,7 +207,7 @@ class SilentPicturesTest : public GameTest {
     SilentPictures* start(const std::string& code) {
         setLanguage(code);
         draws({0, 0, 0, 2});
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         wait(2.5);
         game_ = layer<GameLayer>();
         game_->question()->removeAllChildren();

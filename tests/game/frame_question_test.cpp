@@ -5,6 +5,7 @@
 #include "engine/gfx/sprite.h"
 #include "fixture.h"
 #include "game/activities/game1.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -19,7 +20,7 @@ class QuestionTest : public GameTest {
     // first one.
     void startLetterQuestion() {
         draws({0, 0, 1, 2});
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         game_ = layer<GameLayer>();
         ASSERT_NE(game_, nullptr);
         activity_ = dynamic_cast<Game1*>(find(game_, "Game1"));

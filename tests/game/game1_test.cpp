@@ -3,6 +3,7 @@
 #include "game/activities/game1.h"
 
 #include "fixture.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/util/settings_keys.h"
@@ -15,7 +16,7 @@ class Game1Test : public GameTest {
   protected:
     Game1* start(std::uint32_t firstLetterDraw, std::uint32_t correctDraw) {
         draws({0, firstLetterDraw, correctDraw, 2});
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         return dynamic_cast<Game1*>(find(mainLayer(), "Game1"));
     }
 };
@@ -116,7 +117,7 @@ TEST_F(Game1Test, ATableBannerTooWideShrinksToFitAndAShortOneKeepsItsSize) {
 
     setLanguage("fr");
     store().setInt(keys::lastQuestionNumber, 7);
-    director().replaceScene(GameLayer::scene());
+    director().replaceScene(screens::questionScreen());
     draws({0, 0, 1});
     step();
     game = dynamic_cast<Game1*>(find(mainLayer(), "Game1"));

@@ -3,6 +3,7 @@
 #include "game/menus/language.h"
 
 #include "fixture.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/settings.h"
@@ -64,7 +65,7 @@ TEST_F(LanguageTest, ATapSwitchesTheGameAtOnceAndForGood) {
     director().replaceScene(MainMenu::scene());
     step();
     EXPECT_NE(find(mainLayer(), "Label"), nullptr);
-    director().replaceScene(GameLayer::scene());
+    director().replaceScene(screens::questionScreen());
     step();
     wait(1);
     bool french = false;

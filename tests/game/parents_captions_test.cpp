@@ -25,13 +25,13 @@ using ParentsCaptions = CaptionInkTest;
 }  // namespace
 
 TEST_P(ParentsCaptions, OnAndOffLieInTheIconsBands) {
-    for (int n = 1; n <= Settings::kActivities; ++n) store().setBool(keys::options(n), n % 2 == 1);
+    for (int n = 1; n <= kActivities; ++n) store().setBool(keys::options(n), n % 2 == 1);
     run(Settings::scene());
     step();
     auto* settings = layer<Settings>();
     ASSERT_NE(settings, nullptr);
     const Image with = shot("states");
-    for (int n = 1; n <= Settings::kActivities; ++n) settings->stateLabel(n)->setVisible(false);
+    for (int n = 1; n <= kActivities; ++n) settings->stateLabel(n)->setVisible(false);
     const Image without = shot("no-states");
 
     for (int n = 1; n <= 2; ++n) {  // one "on" and one "off"; every icon is the same picture

@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "game/activities/game1.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/menus/settings.h"
@@ -51,7 +52,7 @@ class ProgressTest : public GameTest {
     // celebration's wait.
     void playLetter(bool wrongFirst, double thinking) {
         draws({0, 0, 0, 2});
-        run(GameLayer::scene());
+        run(screens::questionScreen());
         auto* game = dynamic_cast<Game1*>(find(mainLayer(), "Game1"));
         ASSERT_NE(game, nullptr);
         wait(thinking);

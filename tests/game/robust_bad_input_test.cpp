@@ -17,6 +17,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
+#include "game/activities/activity_table.h"
 #include "game/frame/question.h"
 #include "game/rewards/stamps.h"
 #include "game/util/english_texts.h"
@@ -95,10 +96,10 @@ std::string connectEveryPair() {
 // pieces closer than 20 units counted once.
 std::vector<Point> everyAnswer(Point play) {
     std::vector<Point> answers;
-    for (int n = 1; n <= Question::kActivities; ++n) {
-        if (!Question::hasActivity(n)) continue;
+    for (int n = 1; n <= kActivities; ++n) {
+        if (!activities::has(n)) continue;
         std::vector<std::string> alone = {"--set", "setup_7=true"};
-        for (int i = 1; i <= Question::kActivities; ++i) {
+        for (int i = 1; i <= kActivities; ++i) {
             alone.push_back("--set");
             alone.push_back("options_" + std::to_string(i) + (i == n ? "=true" : "=false"));
         }

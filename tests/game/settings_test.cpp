@@ -9,7 +9,9 @@
 #include "engine/gfx/label.h"
 #include "engine/platform/store.h"
 #include "fixture.h"
+#include "game/activities/activity_table.h"
 #include "game/app/links.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/menus/language.h"
@@ -37,7 +39,7 @@ class SettingsTest : public GameTest {
         writes_.clear();
     }
     void switchOnly(std::initializer_list<int> on) {
-        for (int n = 1; n <= Settings::kActivities; ++n) store().setBool(keys::options(n), false);
+        for (int n = 1; n <= kActivities; ++n) store().setBool(keys::options(n), false);
         for (int n : on) store().setBool(keys::options(n), true);
     }
     std::vector<std::string> writes_;
@@ -80,7 +82,7 @@ TEST_F(SettingsTest, EighteenIconsStandOnTheBoardUnderTheirCovers) {
 
 TEST_F(SettingsTest, EverySwitchIsStoredAtOnceAndTheRotationFollows) {
     open();
-    ASSERT_TRUE(Question::hasActivity(1) && Question::hasActivity(2));
+    ASSERT_TRUE(activities::has(1) && activities::has(2));
     tap(*settings()->icon(1));
     EXPECT_FALSE(store().getBool(keys::options(1)));
     EXPECT_EQ(writes_, (std::vector<std::string>{"options_1", "flush"}));
@@ -94,10 +96,10 @@ TEST_F(SettingsTest, EverySwitchIsStoredAtOnceAndTheRotationFollows) {
     EXPECT_EQ(count("button.wav"), 2u);
 
     // With every other activity off, 2 is the only one on: the next question is one of it.
-    for (int n = 3; n <= Question::kActivities; ++n) {
+    for (int n = 3; n <= kActivities; ++n) {
         if (store().getBool(keys::options(n))) tap(*settings()->icon(n));
     }
-    director().replaceScene(GameLayer::scene());
+    director().replaceScene(screens::questionScreen());
     step();
     EXPECT_EQ(store().getInt(keys::lastQuestionNumber), 2);
 }
@@ -224,7 +226,7 @@ TEST_F(SettingsTest, OtherLanguagesWriteOnOrOffOnEveryIconAndShrinkIt) {
     open();
     step();
     EXPECT_EQ(settings()->icon(3)->normalImage()->imageName(), "l_act3.png");
-    for (int n = 1; n <= Settings::kActivities; ++n) {
+    for (int n = 1; n <= kActivities; ++n) {
         SCOPED_TRACE(n);
         Label* label = settings()->stateLabel(n);
         EXPECT_EQ(label->string(), Utilities::localizedString(n == 3 ? "on" : "off"));
@@ -333,5 +335,5 @@ TEST(ParentsSetUp, ActivitiesAndLanguageOutliveALaunch) {
     engine::Store kept(desktop::storeFile(store));
     EXPECT_EQ(kept.getString(keys::lastLanguage), "fr");
     EXPECT_TRUE(kept.getBool(keys::forcedLanguage));
-    for (int n = 1; n <= Settings::kActivities; ++n) EXPECT_EQ(kept.getBool(keys::options(n)), n == 1) << n;
+    for (int n = 1; n <= kActivities; ++n) EXPECT_EQ(kept.getBool(keys::options(n)), n == 1) << n;
 }

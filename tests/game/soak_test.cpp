@@ -11,6 +11,8 @@
 
 #include "engine/input/menu.h"
 #include "fixture.h"
+#include "game/activities/activity_table.h"
+#include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
@@ -97,8 +99,8 @@ class SoakTest : public GameTest {
 TEST_F(SoakTest, TenThousandQuestionsLeaveTheMemoryWhereItWas) {
     std::set<int> built;
     for (int n = 1; n <= 18; ++n) {
-        store().setBool(keys::options(n), Question::hasActivity(n));
-        if (Question::hasActivity(n)) built.insert(n);
+        store().setBool(keys::options(n), activities::has(n));
+        if (activities::has(n)) built.insert(n);
     }
     ASSERT_FALSE(built.empty());
 
@@ -123,7 +125,7 @@ TEST_F(SoakTest, TenThousandQuestionsLeaveTheMemoryWhereItWas) {
         activity = name == "GameLayer" ? store().getInt(keys::lastQuestionNumber) : 0;
         moves_ = 0;
     });
-    run(GameLayer::scene());
+    run(screens::questionScreen());
     while (answered < wanted) {
         play();
         wait(0.5);
