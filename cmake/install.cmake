@@ -13,11 +13,11 @@ set(doc "${CMAKE_INSTALL_DATADIR}/doc/kolirama")
 execute_process(COMMAND date -R -u -d "${KOLIRAMA_RELEASE_DATE} 12:00"
                 OUTPUT_VARIABLE KOLIRAMA_RELEASE_DATE_RFC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file("${data}/${KOLIRAMA_APP_ID}.metainfo.xml.in" "${out}/${KOLIRAMA_APP_ID}.metainfo.xml" @ONLY)
-configure_file("${data}/kolirama.6.in" "${out}/kolirama.6" @ONLY)
+configure_file("${data}/kolirama.6.in" "${out}/kolirama.6.in" @ONLY)
 configure_file("${data}/changelog.in" "${out}/changelog" @ONLY)
 
-# Icons of every usual size, drawn from the one scalable icon; the manual page and the changelog
-# gzipped without time stamps, as Debian wants them.
+# Icons of every usual size, drawn from the one scalable icon; the manual page (its options from
+# the program's table) and the changelog gzipped without time stamps, as Debian wants them.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(GZIP gzip REQUIRED)
 set(icon_sizes 16 22 24 32 48 64 128 256 512)
@@ -33,6 +33,11 @@ foreach(size IN LISTS icon_sizes)
   list(APPEND desktop_outputs "${png}")
   install(FILES "${png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
 endforeach()
+add_custom_command(
+  OUTPUT "${out}/kolirama.6"
+  COMMAND kolirama_man_page "${out}/kolirama.6.in" "${out}/kolirama.6"
+  DEPENDS kolirama_man_page "${out}/kolirama.6.in"
+  VERBATIM)
 foreach(name kolirama.6 changelog)
   add_custom_command(
     OUTPUT "${out}/${name}.gz"

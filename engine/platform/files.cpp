@@ -76,6 +76,23 @@ void setAssetRoot(const std::string& root) {
 
 const std::string& assetRoot() { return assets().root; }
 
+std::string assetRootProblem(const std::string& root) {
+    std::error_code ec;
+    if (!std::filesystem::exists(root, ec)) return "no assets at " + root + ": no such folder or archive";
+    std::unique_ptr<AssetSource> source;
+    if (std::filesystem::is_directory(root, ec)) {
+        source = folderAssets(root);
+    } else if (isArchive(root)) {
+        std::string error;
+        source = zipAssets(root, error);
+        if (!source) return "cannot read the assets from " + root + ": " + error;
+    } else {
+        return "no assets at " + root + ": neither a folder nor a .zip archive";
+    }
+    if (!source->read("kolirama.j")) return "no assets at " + root + ": no readable kolirama.j in it";
+    return {};
+}
+
 std::optional<std::string> readAsset(const std::string& folder, const std::string& name) {
     const auto path = assetName(folder, name);
     return path ? assets().source->read(*path) : std::nullopt;

@@ -29,6 +29,9 @@ std::unique_ptr<AssetSource> zipAssets(const std::string& file, std::string& err
 // An archive that cannot be opened is logged and reads as empty.
 void setAssetRoot(const std::string& root);
 const std::string& assetRoot();
+// Why `root` holds no assets to read (a missing or unreadable folder, an archive that does not
+// open, no kolirama.j in it); empty when it holds them.
+std::string assetRootProblem(const std::string& root);
 // folder/name from the assets (folder may be empty), refusing names that could leave the folder
 // ("..", "/"), which data files could otherwise ask for.
 std::optional<std::string> readAsset(const std::string& folder, const std::string& name);

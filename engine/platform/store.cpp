@@ -220,6 +220,7 @@ bool Store::has(const std::string& key) const { return values_.count(key) > 0; }
 void Store::setBool(const std::string& key, bool value) { write(key, value); }
 void Store::setInt(const std::string& key, int value) { write(key, value); }
 void Store::setString(const std::string& key, const std::string& value) { write(key, value); }
+void Store::set(const std::string& key, const Value& value) { write(key, value); }
 
 void Store::erase(const std::string& key) { values_.erase(key); }
 

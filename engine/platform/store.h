@@ -14,7 +14,7 @@
 namespace engine {
 
 class Store {
-public:
+  public:
     using Value = std::variant<bool, int, std::string>;
 
     // Loads `path` if it exists. An unreadable or corrupt file is set aside (renamed with a
@@ -36,6 +36,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
+    // Any of the three, as the value holds it.
+    void set(const std::string& key, const Value& value);
     // Forgets a key: it reads as never written again (the observer is not told).
     void erase(const std::string& key);
     // Writes to disk (no-op for an in-memory store); false and a log line on failure. False and
@@ -50,7 +52,7 @@ public:
     const std::string& path() const { return path_; }
     const std::map<std::string, Value>& values() const { return values_; }
 
-private:
+  private:
     Store() = default;
     void write(const std::string& key, Value value);
     // Takes the folder for this game if no other game holds it; false if one does.

@@ -27,11 +27,11 @@ constexpr std::array<bool, 18> kFirstStartActivities = {true, false, false, true
 
 int libraryLoaded() { return 0x00010004; }
 
-void rendererInitialised(int width, int height) {
+void rendererInitialised(int width, int height, const KeptSettings& kept) {
     engine::Director& director = engine::director();
     if (!director.runningScene()) {
         director.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
-        applicationDidFinishLaunching();
+        applicationDidFinishLaunching(kept);
         return;
     }
     // The drawing surface was re-created under a running game: textures come back with the
@@ -40,7 +40,7 @@ void rendererInitialised(int width, int height) {
     director.markDirty();
 }
 
-bool applicationDidFinishLaunching() {
+bool applicationDidFinishLaunching(const KeptSettings& kept) {
     Utilities::initUtilities();
     // The printed stamps live for one run of the game: a launch starts with an empty board.
     Stamps::placedStamps().clear();
@@ -61,6 +61,12 @@ bool applicationDidFinishLaunching() {
     }
     // The stamp board needs three finished questions after every launch.
     store.setInt(keys::nbRightQuestionsInRow, 0);
+    // What this launch's defaults and resets replaced is written again; a setting they left alone is not
+    // written twice.
+    for (const auto& [key, value] : kept) {
+        const auto now = store.values().find(key);
+        if (now == store.values().end() || now->second != value) store.set(key, value);
+    }
     store.flush();
 
     engine::director().runWithScene(PreIntro::scene());

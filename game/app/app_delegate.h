@@ -2,15 +2,25 @@
 // size, the launch has finished, the application left or re-entered the foreground.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/store.h"
+
 namespace app {
+
+// Settings a host was told to keep for this launch (a desktop's --set): they hold over the
+// first-start defaults.
+using KeptSettings = std::vector<std::pair<std::string, engine::Store::Value>>;
 
 // Keeps nothing on the desktop; on Android the JNI layer keeps the VM for the host bridge.
 // Returns the native interface version (1.4 as 0x00010004).
 int libraryLoaded();
 // First call: sizes the window and runs the launch; later calls (surface re-created): reloads
 // textures, the game's state is untouched.
-void rendererInitialised(int width, int height);
-bool applicationDidFinishLaunching();
+void rendererInitialised(int width, int height, const KeptSettings& kept = {});
+bool applicationDidFinishLaunching(const KeptSettings& kept = {});
 void applicationDidEnterBackground();
 void applicationWillEnterForeground();
 

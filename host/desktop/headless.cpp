@@ -134,16 +134,6 @@ std::string storeValueJson(const engine::Store::Value& value) {
     return engine::Fields::quote(std::get<std::string>(value));
 }
 
-void writeSetting(engine::Store& store, const std::string& key, const engine::Store::Value& value) {
-    if (const bool* b = std::get_if<bool>(&value)) {
-        store.setBool(key, *b);
-    } else if (const int* n = std::get_if<int>(&value)) {
-        store.setInt(key, *n);
-    } else {
-        store.setString(key, std::get<std::string>(value));
-    }
-}
-
 bool readScript(const std::string& source, std::string& text, std::ostream& errors) {
     if (source == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -202,7 +192,7 @@ class Session {
             store = std::make_unique<engine::Store>(storeFile(options_.storeDir));
         }
         // As if an earlier run had stored them: before the observer, so they are not traced.
-        for (const auto& [key, value] : options_.settings) writeSetting(*store, key, value);
+        for (const auto& [key, value] : options_.settings) store->set(key, value);
         store->setObserver(
             [this](const std::string& key, const engine::Store::Value& value) {
                 trace_.event("store",
@@ -219,7 +209,7 @@ class Session {
         director.setFrameTimeObserver([this] { trace_.setFrame(++frames_); });
 
         app::libraryLoaded();
-        app::rendererInitialised(options_.width, options_.height);
+        app::rendererInitialised(options_.width, options_.height, options_.settings);
     }
 
     ~Session() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/files.h"
 #include "host/desktop/headless.h"
 #include "host/desktop/options.h"
 #include "host/desktop/window.h"
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << desktop::versionLine();
         return 0;
+    }
+    // Without assets there is nothing to play: a blank game helps nobody.
+    if (const std::string problem = engine::assetRootProblem(options.assetsDir); !problem.empty()) {
+        std::cerr << "kolirama: " << problem << "\n";
+        return 2;
     }
     if (options.headless) return desktop::runHeadless(options, std::cerr);
     if (!desktop::haveDisplay()) {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -55,77 +57,142 @@ engine::Store::Value settingValue(const std::string& text) {
     return text;
 }
 
+namespace {
+
+// Every option of the command line, in the order --help and the manual page list them.
+const std::vector<OptionSpec> kOptions = {
+    {"--window", "WxH", "window size in pixels (default 1280x720)", nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         if (!parseWindow(v, out.width, out.height))
+             return "--window wants WIDTHxHEIGHT in pixels, each from 1 to " +
+                    std::to_string(kMaxWindowSide) + ", such as 1280x720, not \"" + v + "\"";
+         out.windowGiven = true;
+         return {};
+     }},
+    {"--fullscreen", "", "start full screen (without --window at the screen's size); F11 toggles",
+     &Options::fullscreen},
+    {"--lang", "CODE",
+     "language: en jp fr ge tc sc ko sp ru fa bp ar, or a locale such as de_DE (default: the locale from "
+     "LANGUAGE, LC_ALL, LC_MESSAGES, LANG; headless runs ignore these and speak English)",
+     nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         out.lang = v;
+         return {};
+     }},
+    {"--store", "DIR",
+     "keep the settings in DIR (default $XDG_DATA_HOME/kolirama, else ~/.local/share/kolirama; headless "
+     "runs keep them in memory)",
+     nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         if (v.empty()) return "--store needs a folder";
+         out.storeDir = v;
+         return {};
+     }},
+    {"--assets", "DIR|ZIP",
+     "the packaged assets, a folder or a .zip archive (default: share/kolirama beside the program, else "
+     "the build's assets folder)",
+     nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         out.assetsDir = v;
+         return {};
+     }},
+    {"--verbose", "", "print the game's diagnostic lines", &Options::verbose},
+    {"--headless", "", "no window and no sound: virtual clock, scripted input, trace", &Options::headless},
+    {"--seed", "N", "seed of the random source (headless default 1)", nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         if (!parseNumber(v, out.seed)) return "--seed wants a whole number, not \"" + v + "\"";
+         out.seedGiven = true;
+         return {};
+     }},
+    {"--set", "KEY=VALUE",
+     "store a setting before the start, over the first-start defaults (true/false, integer, or text); "
+     "may be repeated",
+     nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         const auto eq = v.find('=');
+         if (eq == std::string::npos || eq == 0) return "--set wants KEY=VALUE, not \"" + v + "\"";
+         out.settings.emplace_back(v.substr(0, eq), settingValue(v.substr(eq + 1)));
+         return {};
+     }},
+    {"--script", "FILE|-", "headless: commands to play (- reads standard input)", nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         out.script = v;
+         return {};
+     }},
+    {"--trace", "FILE|-", "headless: write the trace as JSON Lines (- writes standard output)", nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         out.trace = v;
+         return {};
+     }},
+    {"--drawn", "",
+     "headless: draw every frame that changed into a window, as the game's window would (for benchmarks; "
+     "needs a display)",
+     &Options::drawn},
+    {"--version", "", "print the version", &Options::version},
+    {"--help", "", "list the options (also -h)", &Options::help},
+};
+
+// Words of `text` in lines of at most `width` characters, each after `indent`; the first line
+// goes on after whatever stands before it.
+std::string wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+    std::string out;
+    std::size_t line = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (line > 0 && line + 1 + word.size() > width) {
+            out += "\n" + indent;
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+        at = end + 1;
+    }
+    return out;
+}
+
+// Text for troff: a backslash and minus signs escaped.
+std::string troff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& optionTable() { return kOptions; }
+
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // The option's argument, or an error when it is the last word.
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            out.help = true;
-        } else if (arg == "--version") {
-            out.version = true;
-        } else if (arg == "--window") {
-            if (!value(v)) return false;
-            if (!parseWindow(v, out.width, out.height)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, each from 1 to " +
-                        std::to_string(kMaxWindowSide) + ", such as 1280x720, not \"" + v + "\"";
-                return false;
-            }
-            out.windowGiven = true;
-        } else if (arg == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (arg == "--lang") {
-            if (!value(v)) return false;
-            out.lang = v;
-        } else if (arg == "--store") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--store needs a folder";
-                return false;
-            }
-            out.storeDir = v;
-        } else if (arg == "--assets") {
-            if (!value(v)) return false;
-            out.assetsDir = v;
-        } else if (arg == "--verbose") {
-            out.verbose = true;
-        } else if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--seed") {
-            if (!value(v)) return false;
-            if (!parseNumber(v, out.seed)) {
-                error = "--seed wants a whole number, not \"" + v + "\"";
-                return false;
-            }
-            out.seedGiven = true;
-        } else if (arg == "--set") {
-            if (!value(v)) return false;
-            const auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = "--set wants KEY=VALUE, not \"" + v + "\"";
-                return false;
-            }
-            out.settings.emplace_back(v.substr(0, eq), settingValue(v.substr(eq + 1)));
-        } else if (arg == "--script") {
-            if (!value(v)) return false;
-            out.script = v;
-        } else if (arg == "--trace") {
-            if (!value(v)) return false;
-            out.trace = v;
-        } else if (arg == "--drawn") {
-            out.drawn = true;
-        } else {
+        const std::string& arg = args[i] == "-h" ? "--help" : args[i];
+        const auto spec = std::find_if(kOptions.begin(), kOptions.end(),
+                                       [&](const OptionSpec& o) { return o.name == arg; });
+        if (spec == kOptions.end()) {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+        if (spec->flag) {
+            out.*spec->flag = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        error = spec->take(args[++i], out);
+        if (!error.empty()) return false;
     }
     if (!out.headless && (!out.script.empty() || !out.trace.empty() || out.drawn)) {
         error = "--script, --trace and --drawn belong to headless runs: add --headless";
@@ -135,22 +202,31 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 }
 
 std::string usage() {
-    return "usage: kolirama [options]\n"
-           "  --window WxH      window size in pixels (default 1280x720)\n"
-           "  --fullscreen      start full screen (F11 toggles)\n"
-           "  --lang CODE       language: en jp fr ge tc sc ko sp ru fa bp ar, or a locale such as de_DE\n"
-           "  --store DIR       keep the settings in DIR\n"
-           "  --assets DIR|ZIP  the packaged assets, a folder or a .zip archive (default: share/kolirama\n"
-           "                    beside the program, else the build's assets folder)\n"
-           "  --verbose         print the game's diagnostic lines\n"
-           "  --headless        no window and no sound: virtual clock, scripted input, trace\n"
-           "  --seed N          seed of the random source (headless default 1)\n"
-           "  --set KEY=VALUE   store a setting before the start (true/false, integer, or text)\n"
-           "  --script FILE|-   headless: commands to play (- reads standard input)\n"
-           "  --trace FILE|-    headless: write the trace as JSON Lines (- writes standard output)\n"
-           "  --drawn           headless: draw every frame that changed into a window, as the game's\n"
-           "                    window would (for benchmarks; needs a display)\n"
-           "  --version         print the version\n";
+    constexpr std::size_t kColumn = 20;
+    constexpr std::size_t kWidth = 100;
+    std::string out = "usage: kolirama [options]\n";
+    for (const OptionSpec& o : kOptions) {
+        std::string left = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+        left.resize(std::max(left.size() + 1, kColumn), ' ');
+        out += left + wrapped(std::string(o.help), kWidth - kColumn, std::string(kColumn, ' ')) + "\n";
+    }
+    return out;
+}
+
+std::string manPageOptions() {
+    std::string out;
+    for (const OptionSpec& o : kOptions) {
+        out += ".TP\n";
+        if (o.value.empty()) {
+            out += ".B " + troff(o.name) + "\n";
+        } else {
+            out += ".BI " + troff(o.name) + " \" " + troff(o.value) + "\"\n";
+        }
+        std::string text = troff(o.help);
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        out += text + ".\n";
+    }
+    return out;
 }
 
 std::string defaultStoreDir() {

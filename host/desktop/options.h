@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,11 +39,26 @@ struct Options {
     bool version = false;
 };
 
+// One option of the command line: its name, the word that stands for its value (empty for a
+// switch), what it does (its line in --help and its paragraph in the manual page), and either the
+// switch it turns on or how its value is taken (empty, or why the value is wrong).
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    bool Options::*flag = nullptr;
+    std::string (*take)(const std::string& value, Options& out) = nullptr;
+};
+// Every option, in the order --help and the manual page list them.
+const std::vector<OptionSpec>& optionTable();
+
 // False and a one-line reason on a bad command line.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 // "true"/"false" as a boolean, an integer as an integer, anything else as text.
 engine::Store::Value settingValue(const std::string& text);
+// The --help text and the manual page's list of options (troff), both from the table.
 std::string usage();
+std::string manPageOptions();
 
 // The folder of the settings file: --store, else $XDG_DATA_HOME/kolirama, else
 // ~/.local/share/kolirama.

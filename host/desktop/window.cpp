@@ -404,7 +404,10 @@ int runWindow(const Options& options) {
 
     const std::string storeDir = options.storeDir.empty() ? defaultStoreDir() : options.storeDir;
     makeDirectories(storeDir);
-    director.setStore(std::make_unique<engine::Store>(storeFile(storeDir)));
+    auto store = std::make_unique<engine::Store>(storeFile(storeDir));
+    // As if an earlier run had stored them.
+    for (const auto& [key, value] : options.settings) store->set(key, value);
+    director.setStore(std::move(store));
     // A parent changing settings here must know they will not last.
     if (director.store().isShared())
         SDL_SetWindowTitle(window,
@@ -419,7 +422,7 @@ int runWindow(const Options& options) {
     Loop loop(window, vsync, {static_cast<float>(width), static_cast<float>(height)}, hostRef);
     loop.setRenderer(renderer.get());
     app::libraryLoaded();
-    app::rendererInitialised(width, height);
+    app::rendererInitialised(width, height, options.settings);
     const Micros began = now();
     loop.run();
     engine::log("%llu frames drawn in %.1f s", static_cast<unsigned long long>(renderer->framesDrawn()),
