@@ -48,6 +48,9 @@ struct WindowCase {
     Vec2 boy, girl, bar, back, banner, speaker;
 };
 
+// The case's name in test names, not its bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class GameLayerWindow : public GameLayerTest, public ::testing::WithParamInterface<WindowCase> {};
 
 void expectAt(const Node& n, Vec2 p) {

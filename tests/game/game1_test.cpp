@@ -59,6 +59,9 @@ struct LanguageCase {
     const char* itemSound;  // what tapping the "B" item says
 };
 
+// The case's name in test names, not its bytes.
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
+
 class Game1Language : public Game1Test, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(Game1Language, HearsItsOwnSoundNames) {

@@ -20,6 +20,9 @@ struct Twin {
     const char* sound;
 };
 
+// The case's name in test names, not its bytes.
+void PrintTo(const Twin& twin, std::ostream* os) { *os << "Game" << twin.number; }
+
 const Twin kTwins[] = {
     {5, 'c', "Paint the tallest robot.", "paint_tallest", "qgame5.mp3"},
     {6, 'a', "Paint the shortest robot.", "paint_shortest", "qgame6.mp3"},

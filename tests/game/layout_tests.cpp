@@ -20,6 +20,13 @@ struct LayoutCase {
     const char* branch;  // the log line of the branch taken
 };
 
+std::string windowName(const LayoutCase& c) {
+    return std::to_string(static_cast<int>(c.w)) + "x" + std::to_string(static_cast<int>(c.h));
+}
+
+// The case's name in test names, not its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << windowName(c); }
+
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
   protected:
     void SetUp() override {
@@ -60,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
                                            LayoutCase{1024, 768, 1, 0, 64, "BOO 2"},
                                            LayoutCase{2048, 1536, 2, 0, 128, "BOO 2"},
                                            LayoutCase{2048, 1280, 2, 0, 0, "BOO 2"},  // exact ratio
-                                           LayoutCase{1024, 640, 1, 0, 0, "BOO 2"}));
+                                           LayoutCase{1024, 640, 1, 0, 0, "BOO 2"}),
+                         [](const auto& info) { return windowName(info.param); });
 
 TEST(LayoutEdges, WindowEdgesInDesignUnits) {
     engine::Director::reset();

@@ -45,6 +45,9 @@ struct Gated {
     const char* sound;
 };
 
+// The case's name in test names, not its bytes.
+void PrintTo(const Gated& c, std::ostream* os) { *os << c.name; }
+
 class GatedButton : public MainMenuTest, public ::testing::WithParamInterface<Gated> {};
 
 }  // namespace
@@ -109,6 +112,8 @@ struct MenuWindowCase {
     Size window;
     Vec2 parents, rate, more, video, news, language, hint, play, settings, connector;
 };
+
+void PrintTo(const MenuWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuWindow : public MainMenuTest, public ::testing::WithParamInterface<MenuWindowCase> {};
 
