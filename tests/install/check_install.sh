@@ -7,7 +7,15 @@
 set -euo pipefail
 build=$1 source=$2 version=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Installing and packaging write the build folder's install_manifest.txt: the one a real install
+# left there (the list of files to take away again) comes back as it was.
+manifest="$build/install_manifest.txt"
+if [ -e "$manifest" ]; then cp -p "$manifest" "$work/install_manifest.txt"; fi
+restore() {
+    if [ -e "$work/install_manifest.txt" ]; then mv -f "$work/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$work"
+}
+trap restore EXIT
 fail() { echo "check_install: $*" >&2; exit 1; }
 
 # A prefix the build never heard of: the program must find its assets beside itself.
