@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
+#include "game/frame/question.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -42,6 +43,7 @@ PickOneContent Game10::chooseContent() {
     }
     pictureCount_ = numbers_[static_cast<std::size_t>(right)];
     countingIndex_ = 0;
+    counting_ = false;
 
     PickOneContent content;
     for (int i = 0; i < 3; ++i) {
@@ -71,7 +73,9 @@ void Game10::onExit() {
     PickOneActivity::onExit();
 }
 
+// Once the right number is tapped the count has the floor: the speaker button asks nothing.
 void Game10::askQuestion() {
+    if (counting_) return;
     PickOneActivity::askQuestion();
     if (director().store().getBool(keys::english)) {
         schedule(
@@ -84,9 +88,13 @@ void Game10::playLastSound(float) {
     director().audio().playEffect("qgame10-3.mp3");
 }
 
-// Counting starts 0.8 s after the right tap and goes on every 0.7 s; the question ends with the
-// last number.
+// Counting starts 0.8 s after the right tap and goes on every 0.7 s. No other voice may speak into
+// the count: the rest of the English question is called off, and the praise waits until the last
+// number has had its 0.7 s; then the question ends.
 void Game10::lastRightTap() {
+    counting_ = true;
+    unschedule("playLastSound");
+    if (Question* q = container()) q->holdPraise();
     schedule(
         "startCountingItems", [this](float dt) { startCountingItems(dt); }, 0.8f);
 }
@@ -100,11 +108,17 @@ void Game10::startCountingItems(float) {
     ++countingIndex_;
     director().audio().playEffect(Utilities::localizedSound(std::to_string(countingIndex_) + ".mp3"));
     if (countingIndex_ == pictureCount_) {
-        log("GAME DONE");
-        gameDone();
+        scheduleOnce(
+            "countSaid", [this](float) { countSaid(); }, 0.7f);
         return;
     }
     log("RESCHEDULE");
     schedule(
         "startCountingItems", [this](float dt) { startCountingItems(dt); }, 0.7f);
+}
+
+void Game10::countSaid() {
+    log("GAME DONE");
+    if (Question* q = container()) q->givePraise();
+    gameDone();
 }

@@ -29,6 +29,7 @@ class Game10 : public PickOneActivity {
     PickOneContent chooseContent() override;
     void addAfterItems() override;
     void lastRightTap() override;
+    void countSaid();
 
   private:
     std::array<int, 3> numbers_{};
@@ -36,5 +37,6 @@ class Game10 : public PickOneActivity {
     int kind_ = 0;
     std::string picture_;
     int countingIndex_ = 0;
+    bool counting_ = false;
     std::vector<engine::Sprite*> countedPictures_;
 };

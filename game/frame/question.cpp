@@ -92,6 +92,10 @@ void Question::rightAnswer(float) {
     playEffect("magic.mp3");
 }
 
+void Question::holdPraise() { unschedule("rightAnswerLag"); }
+
+void Question::givePraise() { rightAnswerLag(1); }
+
 void Question::rightAnswerLag(float) {
     if (english()) {
         playEffect(Utilities::append("correct_", static_cast<int>(random32() % 5 + 1), ".mp3"));

@@ -29,6 +29,9 @@ class Question : public engine::Layer {
     // second call before the first `later` has played replaces the word but keeps the timer.
     void playSound(const std::string& now, float delay, const std::string& later);
     void rightAnswer(float dt);
+    // The praise of the right answer just given waits until givePraise().
+    void holdPraise();
+    void givePraise();
     void wrongAnswerLag(float dt);
     void wrongAnswer(float dt);
     void finalAnswer(float dt);

@@ -3,6 +3,7 @@
 #include "game/activities/game10.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "fixture.h"
 #include "game/frame/game_layer.h"
@@ -117,15 +118,15 @@ TEST_F(Game10Test, TheRightNumberStartsTheCountPictureByPicture) {
         EXPECT_NEAR(game->countedPictures()[static_cast<std::size_t>(k - 1)]->scale(), 1.2f, 1e-4);
         if (k < 7) tap(*game->items()[1]);
     }
-    EXPECT_TRUE(game->container()->isFinished());
     EXPECT_NEAR(whenHeard("fr_7.mp3", t0), at + 0.4, kFrameSeconds + 1e-6);
     wait(1.2);
     EXPECT_EQ(game->countedPictures()[6]->scale(), 1);
     EXPECT_EQ(count("fr_2.mp3") + count("fr_4.mp3"), 2u);  // the count's only: the taps said nothing
     for (const std::string& name : effects(t0)) EXPECT_EQ(name.find("wrong_"), std::string::npos) << name;
-    // The question ends with the last number; the next one comes 3.5 s later.
+    // The question ends once the last number has had its 0.7 s; the next one comes 3.5 s later.
     const double last = at + 0.8 + 0.7 * 6;
-    while (now() < last + 3.4) step();
+    EXPECT_TRUE(game->container()->isFinished());
+    while (now() < last + 0.7 + 3.4) step();
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 0);
     wait(0.2);
     EXPECT_EQ(store().getInt(keys::nbRightQuestionsInRow), 1);
@@ -212,4 +213,48 @@ TEST_F(Game10Test, EveryQuestionHoldsOneRightNumberAndItsRow) {
         ++kinds[static_cast<std::size_t>(game->kind())];
     }
     for (int k : kinds) EXPECT_GT(k, 30);
+}
+
+TEST_F(Game10Test, NoOtherVoiceSpeaksIntoTheCountAndThePraiseFollowsTheLastNumber) {
+    // English answered before its question is over ("balloons" is due at 0.7 s, "do you see?" at
+    // 2.0 s), Brazilian Portuguese with its long praise; the speaker button is pressed during the count.
+    struct Case {
+        const char* code;
+        std::initializer_list<std::uint32_t> draws;
+        std::size_t right;
+        int count;
+        double tapAfter;
+    };
+    const Case cases[] = {
+        {"en", {0, 1, 2, 0, 1}, 0, 2, 0.3},  // 2, 3, 4: two socks
+        {"bp", {2, 0, 5, 2, 1}, 2, 7, 3.0},  // 4, 2, 7: seven socks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        setLanguage(c.code);
+        Game10* game = start(c.draws);
+        ASSERT_NE(game, nullptr);
+        wait(c.tapAfter);
+        tap(*game->items()[c.right]);
+        const double at = now() - kFrameSeconds;
+        wait(1.0);
+        tap(Vec2{981, 597});
+        const double praised = at + 0.8 + 0.7 * c.count;
+        wait(0.8 + 0.7 * c.count + 1.0);
+        const std::string prefix = std::string(c.code) == "en" ? "" : std::string(c.code) + "_";
+        double praise = -1;
+        for (const Heard& h : heard("effect")) {
+            if (h.at < at) continue;
+            const std::string name = h.name();
+            const bool number = name.size() > prefix.size() && std::isdigit(name[prefix.size()]);
+            if (name.find("correct_") != std::string::npos) {
+                praise = h.at;
+                break;
+            }
+            EXPECT_TRUE(number || name == "magic.mp3" || name.rfind("pencil", 0) == 0)
+                << name << " at " << h.at - at << " s after the right tap";
+        }
+        EXPECT_NEAR(praise, praised, kFrameSeconds + 1e-6);
+        EXPECT_TRUE(game->container()->isFinished());
+    }
 }
