@@ -64,12 +64,12 @@ class RecordedVoice : public ::testing::Test {
 
     void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
 
-    ToolRun speak() {
-        std::string command = std::string(KOLIRAMA_VOICES_TOOL) + " --code en --lines " + p("lines.tsv") +
-                              " --voices " + p("voices.tsv") + " --delays " + p("delays.tsv") +
-                              " --spacings " + p("spacings.tsv") + " --names " + p("names.txt") +
-                              " --recorded " + p("recorded") + " --out " + p("out") + " --cache " +
-                              p("cache") + " > " + p("report.txt") + " 2>&1";
+    ToolRun speak(const std::string& code = "en", const std::string& more = "") {
+        std::string command = std::string(KOLIRAMA_VOICES_TOOL) + " --code " + code + " --lines " +
+                              p("lines.tsv") + " --voices " + p("voices.tsv") + " --delays " +
+                              p("delays.tsv") + " --spacings " + p("spacings.tsv") + " --names " +
+                              p("names.txt") + " --recorded " + p("recorded") + " --out " + p("out") +
+                              " --cache " + p("cache") + more + " > " + p("report.txt") + " 2>&1";
         ToolRun run;
         run.status = std::system(command.c_str());
         std::ifstream in(dir_ / "report.txt");
@@ -111,6 +111,18 @@ TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
         EXPECT_NE(run.status, 0) << c.file << "\n" << run.report;
         EXPECT_NE(run.report.find(c.complaint), std::string::npos) << run.report;
     }
+}
+
+TEST_F(RecordedVoice, ALineEspeakReadsWithAnotherLanguagesVoiceFailsTheBuildUntilRespelled) {
+    write("lines.tsv", "qgame3.mp3\tVerbinde die Tierbabys mit ihren Eltern.\n");
+    write("voices.tsv", "ge\tde+f3\t65\t140\n");
+    write("names.txt", "qgame3.mp3\n");
+    ToolRun run = speak("ge");
+    EXPECT_NE(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("qgame3.mp3 with its \"en\" voice"), std::string::npos) << run.report;
+    write("pronounce.tsv", "ge\tTierbabys\tTierbehbies\n");
+    run = speak("ge", " --pronounce " + p("pronounce.tsv"));
+    EXPECT_EQ(run.status, 0) << run.report;
 }
 
 }  // namespace

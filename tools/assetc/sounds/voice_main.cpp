@@ -387,29 +387,41 @@ class Speaker {
     std::string toolHash_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!parseArgs(argc, argv, o)) {
-        std::fprintf(
-            stderr,
-            "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
-            "[--spacings spacings.tsv] [--chorus chorus.tsv] --names expected.txt --out DIR --cache DIR "
-            "[--pronounce pronounce.tsv] [--recorded DIR] [--review DIR] [--jobs 1|2]\n");
-        return 2;
-    }
-    const std::string& code = o.code;
-
+// What the tables say about one language.
+struct Tables {
     Voice voice;
+    std::map<std::string, std::string> words;  // sound name -> words
+    std::vector<Pronunciation> pronunciations;
+    std::map<std::string, Delay> delays;
+    std::map<std::string, double> spacings;  // the shortest spacing each sound is played at
+    std::vector<std::string> expected;       // every sound the game plays in this language
+    std::set<std::string> expectedSet;
+    std::set<std::string> askedTogether;  // words asked before a question that starts with them
+    Chorus chorus;
+    int missing = 0;  // expected sounds without a line
+    bool complete() const { return missing == 0; }
+};
+
+// Clips to make: asked words first, since a question that starts together with them needs their
+// lengths.
+struct Plan {
+    std::vector<Job> first, second;
+    int recorded = 0;
+};
+
+struct Tally {
+    int made = 0, reused = 0, failed = 0;
+};
+
+bool readVoice(const Options& o, Voice& voice) {
     std::vector<TableRow> rows;
     if (!readTable(o.voices, rows)) {
         std::fprintf(stderr, "error: cannot read %s\n", o.voices.c_str());
-        return 1;
+        return false;
     }
     bool found = false;
     for (const TableRow& r : rows) {
-        if (r.cells.size() >= 4 && r.cells[0] == code) {
+        if (r.cells.size() >= 4 && r.cells[0] == o.code) {
             const int rate = std::atoi(r.cells[3].c_str());
             const int fastest = r.cells.size() > 4 ? std::atoi(r.cells[4].c_str()) : 0;
             voice = Voice{r.cells[1], std::atoi(r.cells[2].c_str()), rate,
@@ -417,13 +429,13 @@ int main(int argc, char** argv) {
             found = true;
         }
     }
-    if (!found) {
-        std::fprintf(stderr, "error: %s has no voice for \"%s\"\n", o.voices.c_str(), code.c_str());
-        return 1;
-    }
+    if (!found) std::fprintf(stderr, "error: %s has no voice for \"%s\"\n", o.voices.c_str(), o.code.c_str());
+    return found;
+}
 
+std::map<std::string, std::string> readWords(const Options& o) {
     std::map<std::string, std::string> words;
-    rows.clear();
+    std::vector<TableRow> rows;
     if (!readTable(o.lines, rows)) std::fprintf(stderr, "warning: %s: no voice lines yet\n", o.lines.c_str());
     for (const TableRow& r : rows) {
         if (r.cells.size() < 2 || r.cells[0].empty() || r.cells[1].empty()) {
@@ -435,24 +447,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "warning: %s:%d: %s appears twice, the first line counts\n", o.lines.c_str(),
                          r.line, r.cells[0].c_str());
     }
+    return words;
+}
 
-    std::vector<Pronunciation> pronunciations;
-    if (!o.pronounce.empty() && !readPronunciations(o.pronounce, code, pronunciations))
-        std::fprintf(stderr, "warning: cannot read %s, every word is read as written\n", o.pronounce.c_str());
-
+std::map<std::string, Delay> readDelays(const Options& o) {
     std::map<std::string, Delay> delays;
-    rows.clear();
+    std::vector<TableRow> rows;
     if (!o.delays.empty() && !readTable(o.delays, rows))
         std::fprintf(stderr, "warning: cannot read %s, no delay checks\n", o.delays.c_str());
     for (const TableRow& r : rows) {
-        if (r.cells.size() < 3 || r.cells[0] != code) continue;
-        Delay d{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{}};
-        delays[r.cells[1]] = d;
+        if (r.cells.size() < 3 || r.cells[0] != o.code) continue;
+        delays[r.cells[1]] =
+            Delay{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{}};
     }
+    return delays;
+}
 
-    // Sounds played one after another at a fixed pace: each keeps the shortest spacing it is played at.
+std::map<std::string, double> readSpacings(const Options& o) {
     std::map<std::string, double> spacings;
-    rows.clear();
+    std::vector<TableRow> rows;
     if (!o.spacings.empty() && !readTable(o.spacings, rows))
         std::fprintf(stderr, "warning: cannot read %s, no spacing checks\n", o.spacings.c_str());
     for (const TableRow& r : rows) {
@@ -467,156 +480,193 @@ int main(int argc, char** argv) {
             if (!fresh) at->second = std::min(at->second, spacing);
         }
     }
+    return spacings;
+}
 
-    std::vector<std::string> expected = readNameList(o.names);
-    std::set<std::string> expectedSet(expected.begin(), expected.end());
-    int missing = 0;
-    for (const std::string& base : expected) {
-        if (!words.count(base)) {
+// Every table the language needs; false when there is no voice to speak with.
+bool readTables(const Options& o, Tables& t) {
+    if (!readVoice(o, t.voice)) return false;
+    t.words = readWords(o);
+    if (!o.pronounce.empty() && !readPronunciations(o.pronounce, o.code, t.pronunciations))
+        std::fprintf(stderr, "warning: cannot read %s, every word is read as written\n", o.pronounce.c_str());
+    t.delays = readDelays(o);
+    t.spacings = readSpacings(o);
+    t.expected = readNameList(o.names);
+    t.expectedSet = std::set<std::string>(t.expected.begin(), t.expected.end());
+    for (const std::string& base : t.expected) {
+        if (!t.words.count(base)) {
             std::fprintf(stderr, "warning: %s: no line for %s\n", o.lines.c_str(), base.c_str());
-            ++missing;
+            ++t.missing;
         }
     }
-    for (const auto& [base, w] : words) {
-        if (!expectedSet.count(base))
+    for (const auto& [base, w] : t.words) {
+        if (!t.expectedSet.count(base))
             std::fprintf(stderr, "warning: %s: %s is not a sound the game plays in this language\n",
                          o.lines.c_str(), base.c_str());
     }
-    const bool complete = missing == 0;
-
-    fs::create_directories(o.out);
-    fs::create_directories(o.cache);
-    std::string cachePath = o.cache + "/" + code + ".tsv";
-    std::map<std::string, Made> cache = readCache(cachePath);
-    Chorus chorus;
-    if (!o.chorus.empty() && !readChorus(o.chorus, chorus))
+    for (const auto& [base, d] : t.delays) t.askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
+    if (!o.chorus.empty() && !readChorus(o.chorus, t.chorus))
         std::fprintf(stderr, "warning: cannot read %s, the cheers are said by one voice\n", o.chorus.c_str());
-    Speaker speaker(o, voice, chorus, thisProgramHash());
+    return true;
+}
 
-    std::set<std::string> askedTogether;
-    for (const auto& [base, d] : delays) askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
-
-    // Asked words first: a question that starts together with them needs their lengths.
-    std::vector<Job> first, second;
-    int recordedCount = 0;
-    for (const std::string& base : expected) {
-        auto w = words.find(base);
-        if (w == words.end()) continue;
-        Job job{base, w->second, spokenForm(base, w->second, pronunciations), "", 0, false, 0};
+// Each line's job: what espeak-ng reads or which recording to take, and the time it must fit.
+Plan plan(const Options& o, const Tables& t) {
+    Plan p;
+    for (const std::string& base : t.expected) {
+        auto w = t.words.find(base);
+        if (w == t.words.end()) continue;
+        Job job{base, w->second, spokenForm(base, w->second, t.pronunciations), "", 0, false, 0};
         std::string take = o.recorded.empty() ? "" : o.recorded + "/" + recordingName(base);
         if (!take.empty() && fs::exists(take)) {
             job.recorded = take;
-            ++recordedCount;
+            ++p.recorded;
         }
-        auto d = delays.find(base);
-        if (d != delays.end() && d->second.together()) {
-            second.push_back(job);
+        auto d = t.delays.find(base);
+        if (d != t.delays.end() && d->second.together()) {
+            p.second.push_back(job);
             continue;
         }
-        if (d != delays.end()) {
+        if (d != t.delays.end()) {
             job.mustEndBy = d->second.seconds;
             job.fillDelay = base.rfind("qgame", 0) == 0;  // a question, not a word between two parts
-        } else if (askedTogether.count(base)) {
+        } else if (t.askedTogether.count(base)) {
             job.mustEndBy = kLongestAskedWord + kGapBeforeNext + 0.02;
         }
-        auto s = spacings.find(base);
-        if (s != spacings.end() && (job.mustEndBy == 0 || s->second < job.mustEndBy))
+        auto s = t.spacings.find(base);
+        if (s != t.spacings.end() && (job.mustEndBy == 0 || s->second < job.mustEndBy))
             job.mustEndBy = s->second;
-        first.push_back(job);
+        p.first.push_back(job);
     }
+    return p;
+}
 
+// Makes the clips whose key changed, up to o.jobs at a time, and records them in the cache.
+void makeClips(const Options& o, const Speaker& speaker, const std::vector<Job>& jobs,
+               std::map<std::string, Made>& cache, Tally& tally) {
     std::mutex lock;
-    int made = 0, reused = 0, failed = 0;
-    auto runAll = [&](const std::vector<Job>& jobs) {
-        std::atomic<size_t> next{0};
-        auto work = [&](int worker) {
-            for (size_t i = next++; i < jobs.size(); i = next++) {
-                const Job& job = jobs[i];
-                std::string name = fileName(code, job.base);
-                std::string key = speaker.keyOf(job);
-                {
-                    std::lock_guard<std::mutex> guard(lock);
-                    auto c = cache.find(name);
-                    if (c != cache.end() && c->second.key == key && fs::exists(o.out + "/" + name)) {
-                        ++reused;
-                        continue;
-                    }
-                }
-                Made result;
-                bool ok = speaker.make(job, worker, result);
+    std::atomic<size_t> next{0};
+    auto work = [&](int worker) {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const Job& job = jobs[i];
+            std::string name = fileName(o.code, job.base);
+            std::string key = speaker.keyOf(job);
+            {
                 std::lock_guard<std::mutex> guard(lock);
-                if (ok) {
-                    cache[name] = result;
-                    ++made;
-                } else {
-                    cache.erase(name);
-                    ++failed;
+                auto c = cache.find(name);
+                if (c != cache.end() && c->second.key == key && fs::exists(o.out + "/" + name)) {
+                    ++tally.reused;
+                    continue;
                 }
             }
-        };
-        std::vector<std::thread> workers;
-        for (int w = 1; w < o.jobs; ++w) workers.emplace_back(work, w);
-        work(0);
-        for (std::thread& t : workers) t.join();
+            Made result;
+            bool ok = speaker.make(job, worker, result);
+            std::lock_guard<std::mutex> guard(lock);
+            if (ok) {
+                cache[name] = result;
+                ++tally.made;
+            } else {
+                cache.erase(name);
+                ++tally.failed;
+            }
+        }
     };
-    runAll(first);
-    for (Job& job : second) {
+    std::vector<std::thread> workers;
+    for (int w = 1; w < o.jobs; ++w) workers.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : workers) t.join();
+}
+
+// The asked words first; then the questions that start with them, each with a leading pause as
+// long as its longest word.
+Tally speakAll(const Options& o, const Tables& t, const Speaker& speaker, Plan& p,
+               std::map<std::string, Made>& cache) {
+    Tally tally;
+    makeClips(o, speaker, p.first, cache, tally);
+    for (Job& job : p.second) {
         double longest = 0;
-        for (const std::string& w : delays[job.base].askedWords) {
-            auto c = cache.find(fileName(code, w));
+        for (const std::string& w : t.delays.at(job.base).askedWords) {
+            auto c = cache.find(fileName(o.code, w));
             if (c != cache.end()) longest = std::max(longest, c->second.end);
         }
         job.room = std::ceil((longest + kRoomGap) * 100.0) / 100.0;
     }
-    runAll(second);
-    writeCache(cachePath, cache);
-    if (!o.review.empty()) {
-        writeReview(o, expected, words, cache);
-        std::vector<SheetLine> sheet;
-        for (const std::string& base : expected) {
-            auto w = words.find(base);
-            if (w == words.end()) continue;
-            auto d = delays.find(base);
-            std::string budget = "at least 0.3 s";
-            double longest = askedTogether.count(base) ? kLongestAskedWord : 0;
-            auto s = spacings.find(base);
-            if (s != spacings.end())
-                longest = std::min(longest > 0 ? longest : 1e9, s->second - kGapBeforeNext);
-            if (d != delays.end() && d->second.together())
-                budget = "starts after the asked word (the pause is added)";
-            else if (d != delays.end())
-                budget = "over within " + seconds(d->second.seconds - kGapBeforeNext);
-            else if (longest > 0)
-                budget = "0.3 s to " + seconds(longest);
-            auto c = cache.find(fileName(code, base));
-            std::string heard = c == cache.end() ? "-"
-                                : c->second.rate == 0
-                                    ? "recorded"
-                                    : seconds(c->second.end - c->second.start) + " synthesised";
-            sheet.push_back(SheetLine{recordingName(base), w->second, budget, heard});
-        }
-        writeRecordingSheet(o.review + "/recording-" + code + ".html", code, sheet);
-    }
+    makeClips(o, speaker, p.second, cache, tally);
+    return tally;
+}
 
-    // Timing checks, on fresh and cached clips alike.
+// The review sheet of every clip and the recording script for people.
+void writeSheets(const Options& o, const Tables& t, const std::map<std::string, Made>& cache) {
+    writeReview(o, t.expected, t.words, cache);
+    std::vector<SheetLine> sheet;
+    for (const std::string& base : t.expected) {
+        auto w = t.words.find(base);
+        if (w == t.words.end()) continue;
+        auto d = t.delays.find(base);
+        std::string budget = "at least 0.3 s";
+        double longest = t.askedTogether.count(base) ? kLongestAskedWord : 0;
+        auto s = t.spacings.find(base);
+        if (s != t.spacings.end())
+            longest = std::min(longest > 0 ? longest : 1e9, s->second - kGapBeforeNext);
+        if (d != t.delays.end() && d->second.together())
+            budget = "starts after the asked word (the pause is added)";
+        else if (d != t.delays.end())
+            budget = "over within " + seconds(d->second.seconds - kGapBeforeNext);
+        else if (longest > 0)
+            budget = "0.3 s to " + seconds(longest);
+        auto c = cache.find(fileName(o.code, base));
+        std::string heard = c == cache.end()      ? "-"
+                            : c->second.rate == 0 ? "recorded"
+                                                  : seconds(c->second.end - c->second.start) + " synthesised";
+        sheet.push_back(SheetLine{recordingName(base), w->second, budget, heard});
+    }
+    writeRecordingSheet(o.review + "/recording-" + o.code + ".html", o.code, sheet);
+}
+
+// The language espeak-ng switched to inside a reading ("(en)" in its phonemes), or "".
+std::string switchedLanguage(const std::string& reading) {
+    size_t open = reading.find('(');
+    while (open != std::string::npos) {
+        size_t close = reading.find(')', open);
+        if (close == std::string::npos) return "";
+        std::string inside = reading.substr(open + 1, close - open - 1);
+        if (!inside.empty() && std::all_of(inside.begin(), inside.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+            return inside;
+        open = reading.find('(', close);
+    }
+    return "";
+}
+
+// Timing and reading checks, on fresh and cached clips alike: the number of faults found.
+int checkClips(const Options& o, const Tables& t, const std::map<std::string, Made>& cache) {
+    const char* level = t.complete() ? "error" : "warning";
     int violations = 0;
-    for (const std::string& base : expected) {
-        auto c = cache.find(fileName(code, base));
-        if (c != cache.end() && c->second.end - c->second.start < kShortestVoice - 1e-6) {
-            std::fprintf(stderr, "%s: %s: %s has only %.2f s of voice, too short to hear: %s\n",
-                         complete ? "error" : "warning", o.lines.c_str(), base.c_str(),
-                         c->second.end - c->second.start,
+    for (const std::string& base : t.expected) {
+        auto c = cache.find(fileName(o.code, base));
+        if (c == cache.end()) continue;
+        if (c->second.end - c->second.start < kShortestVoice - 1e-6) {
+            std::fprintf(stderr, "%s: %s: %s has only %.2f s of voice, too short to hear: %s\n", level,
+                         o.lines.c_str(), base.c_str(), c->second.end - c->second.start,
                          c->second.rate == 0 ? "record it again, slower" : "write it out longer");
             ++violations;
         }
+        // A word espeak-ng does not know in the language may be read by another language's voice.
+        const std::string other = c->second.rate == 0 ? "" : switchedLanguage(c->second.reading);
+        if (!other.empty()) {
+            std::fprintf(stderr,
+                         "%s: %s: espeak-ng reads part of %s with its \"%s\" voice: respell it in %s\n",
+                         level, o.lines.c_str(), base.c_str(), other.c_str(),
+                         o.pronounce.empty() ? "pronounce.tsv" : o.pronounce.c_str());
+            ++violations;
+        }
     }
-    for (const auto& [base, d] : delays) {
-        auto q = cache.find(fileName(code, base));
+    for (const auto& [base, d] : t.delays) {
+        auto q = cache.find(fileName(o.code, base));
         if (q == cache.end()) continue;
         if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
-            std::fprintf(stderr, "%s: %s ends at %.2f s %s, but the next sound starts at %.2f s\n",
-                         complete ? "error" : "warning", q->first.c_str(), q->second.end,
-                         howMade(q->second).c_str(), d.seconds);
+            std::fprintf(stderr, "%s: %s ends at %.2f s %s, but the next sound starts at %.2f s\n", level,
+                         q->first.c_str(), q->second.end, howMade(q->second).c_str(), d.seconds);
             ++violations;
         } else if (!d.together() && base.rfind("qgame", 0) == 0 &&
                    q->second.end < d.seconds - kLongestWait - 0.05) {
@@ -625,28 +675,53 @@ int main(int argc, char** argv) {
                          q->first.c_str(), q->second.end, d.seconds - q->second.end);
         }
         for (const std::string& w : d.askedWords) {
-            auto c = cache.find(fileName(code, w));
+            auto c = cache.find(fileName(o.code, w));
             if (c != cache.end() && c->second.end + kGapBeforeNext > q->second.start + 1e-6) {
-                std::fprintf(stderr, "%s: %s (%.2f s) runs into %s, whose voice starts at %.2f s\n",
-                             complete ? "error" : "warning", c->first.c_str(), c->second.end,
-                             q->first.c_str(), q->second.start);
+                std::fprintf(stderr, "%s: %s (%.2f s) runs into %s, whose voice starts at %.2f s\n", level,
+                             c->first.c_str(), c->second.end, q->first.c_str(), q->second.start);
                 ++violations;
             }
         }
     }
-
-    for (const auto& [base, spacing] : spacings) {
-        auto c = cache.find(fileName(code, base));
-        if (c == cache.end() || !expectedSet.count(base)) continue;
+    for (const auto& [base, spacing] : t.spacings) {
+        auto c = cache.find(fileName(o.code, base));
+        if (c == cache.end() || !t.expectedSet.count(base)) continue;
         if (c->second.end > spacing - kGapBeforeNext + 1e-6) {
             std::fprintf(stderr,
                          "%s: %s ends at %.2f s %s, but the next sound of its row follows at %.2f s: "
                          "say it shorter\n",
-                         complete ? "error" : "warning", c->first.c_str(), c->second.end,
-                         howMade(c->second).c_str(), spacing);
+                         level, c->first.c_str(), c->second.end, howMade(c->second).c_str(), spacing);
             ++violations;
         }
     }
+    return violations;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        std::fprintf(
+            stderr,
+            "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
+            "[--spacings spacings.tsv] [--chorus chorus.tsv] --names expected.txt --out DIR --cache DIR "
+            "[--pronounce pronounce.tsv] [--recorded DIR] [--review DIR] [--jobs 1|2]\n");
+        return 2;
+    }
+    Tables tables;
+    if (!readTables(o, tables)) return 1;
+    Plan jobs = plan(o, tables);
+
+    fs::create_directories(o.out);
+    fs::create_directories(o.cache);
+    const std::string cachePath = o.cache + "/" + o.code + ".tsv";
+    std::map<std::string, Made> cache = readCache(cachePath);
+    Speaker speaker(o, tables.voice, tables.chorus, thisProgramHash());
+    const Tally tally = speakAll(o, tables, speaker, jobs, cache);
+    writeCache(cachePath, cache);
+    if (!o.review.empty()) writeSheets(o, tables, cache);
+    const int violations = checkClips(o, tables, cache);
 
     double shortest = 1e9, longest = 0;
     for (const auto& [name, m] : cache) {
@@ -656,9 +731,9 @@ int main(int argc, char** argv) {
     std::printf(
         "voices %s: %d recorded, %d synthesised; %d made, %d unchanged, %d failed, %d missing lines; "
         "lengths %.2f-%.2f s\n",
-        code.c_str(), recordedCount, int(first.size() + second.size()) - recordedCount, made, reused, failed,
-        missing, cache.empty() ? 0.0 : shortest, longest);
-    if (failed > 0) return 1;
-    if (complete && violations > 0) return 1;
+        o.code.c_str(), jobs.recorded, int(jobs.first.size() + jobs.second.size()) - jobs.recorded,
+        tally.made, tally.reused, tally.failed, tables.missing, cache.empty() ? 0.0 : shortest, longest);
+    if (tally.failed > 0) return 1;
+    if (tables.complete() && violations > 0) return 1;
     return 0;
 }
