@@ -16,8 +16,8 @@ namespace {
 constexpr Vec2 kSlots[4] = {{242, 442}, {432, 312}, {620, 442}, {804, 312}};
 
 const std::vector<LanguageDelay> kDelays = {
-    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 1.45f}, {"tc", 2.45f}, {"ge", 1.84f}, {"fr", 1.78f},
-    {"bp", 1.26f}, {"sp", 1.06f}, {"ru", 1.63f}, {"fa", 1.64f}, {"ar", 1.35f},
+    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 1.6f}, {"tc", 2.45f}, {"ge", 2.0f},  {"fr", 1.45f},
+    {"bp", 1.26f}, {"sp", 1.06f}, {"ru", 1.3f}, {"fa", 1.9f},  {"ar", 1.35f},
 };
 
 std::string letterSound(int letter) { return Utilities::append("l", letter, ".mp3"); }

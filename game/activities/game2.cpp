@@ -11,8 +11,8 @@ namespace {
 constexpr Vec2 kSlots[4] = {{262, 442}, {436, 312}, {610, 442}, {784, 312}};
 
 const std::vector<LanguageDelay> kDelays = {
-    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 1.32f}, {"tc", 1.33f}, {"ge", 1.47f}, {"fr", 1.65f},
-    {"bp", 1.33f}, {"sp", 1.03f}, {"ru", 1.64f}, {"fa", 0.9f},  {"ar", 1.05f},
+    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 1.6f},  {"tc", 1.6f},  {"ge", 1.7f},  {"fr", 1.65f},
+    {"bp", 1.33f}, {"sp", 1.3f},  {"ru", 1.64f}, {"fa", 1.95f}, {"ar", 1.05f},
 };
 
 }  // namespace

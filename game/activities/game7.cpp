@@ -23,7 +23,7 @@ constexpr const char* kNameKeys[11] = {"oval",     "rectangle", "heart",   "para
                                        "triangle", "diamond",   "pentagon"};
 
 const std::vector<LanguageDelay> kDelays = {
-    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 0.93f}, {"tc", 0.56f}, {"ge", 0.79f}, {"fr", 0.68f},
+    {"jp", 0.01f}, {"ko", 0.01f}, {"sc", 0.93f}, {"tc", 1.0f},  {"ge", 1.55f}, {"fr", 0.68f},
     {"bp", 0.81f}, {"sp", 0.66f}, {"ru", 1.02f}, {"fa", 0.01f}, {"ar", 0.7f},
 };
 

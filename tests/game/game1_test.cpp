@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, Game1Language,
     ::testing::Values(LanguageCase{"en", "qgame1.mp3", "l3.mp3", 1.6, "l2.mp3"},
                       LanguageCase{"tc", "tc_qgame1.mp3", "tc_l3.mp3", 2.45, "l2.mp3"},
-                      LanguageCase{"fr", "fr_qgame1.mp3", "fr_l3.mp3", 1.78, "fr_l2.mp3"},
+                      LanguageCase{"fr", "fr_qgame1.mp3", "fr_l3.mp3", 1.45, "fr_l2.mp3"},
                       LanguageCase{"jp", "jp_qgame1.mp3", "jp_l3.mp3", 0.01, "l2.mp3"},
-                      LanguageCase{"ge", "ge_qgame1.mp3", "ge_l3.mp3", 1.84, "ge_l2.mp3"},
+                      LanguageCase{"ge", "ge_qgame1.mp3", "ge_l3.mp3", 2.0, "ge_l2.mp3"},
                       LanguageCase{"sp", "sp_qgame1.mp3", "sp_l3.mp3", 1.06, "sp_l2.mp3"},
                       LanguageCase{"bp", "bp_qgame1.mp3", "bp_l3.mp3", 1.26, "bp_l2.mp3"},
-                      LanguageCase{"ru", "ru_qgame1.mp3", "ru_l3.mp3", 1.63, "l2.mp3"}),
+                      LanguageCase{"ru", "ru_qgame1.mp3", "ru_l3.mp3", 1.3, "l2.mp3"}),
     [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(Game1Test, SpeakerAsksTheSameLetterAgain) {
