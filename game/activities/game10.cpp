@@ -30,6 +30,13 @@ int drawNumber(const std::array<int, 3>& numbers, std::size_t drawn) {
     }
 }
 
+// A child counting things in Korean says 하나, 둘, 셋, not the digits' names 일, 이, 삼: the count
+// has its own words there; the number pictures keep the digits' names.
+std::string countWord(int n) {
+    const bool ownWords = Utilities::languageString() == "ko";
+    return Utilities::localizedSound(Utilities::append(ownWords ? "count" : "", n, ".mp3"));
+}
+
 }  // namespace
 
 PickOneContent Game10::chooseContent() {
@@ -106,7 +113,7 @@ void Game10::startCountingItems(float) {
     countedPictures_[static_cast<std::size_t>(countingIndex_)]->runAction(
         sequence(scaleTo(0.12f, 1.2f), delay(0.8f), scaleTo(0.12f, 1.0f)));
     ++countingIndex_;
-    director().audio().playEffect(Utilities::localizedSound(std::to_string(countingIndex_) + ".mp3"));
+    director().audio().playEffect(countWord(countingIndex_));
     if (countingIndex_ == pictureCount_) {
         scheduleOnce(
             "countSaid", [this](float) { countSaid(); }, 0.7f);

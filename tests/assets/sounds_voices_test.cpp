@@ -147,9 +147,12 @@ TEST(Voices, SoundsPlayedInARowAreOverBeforeTheNext) {
             spacings[sound] = spacings.count(sound) ? std::min(spacings[sound], spacing) : spacing;
     }
     ASSERT_GE(spacings.size(), 13u);
+    const std::vector<std::string> names = readLines(kSource + "/assets/names/sound-files-all.txt");
+    const std::set<std::string> packaged(names.begin(), names.end());
     std::ostringstream bad;
     for (const auto& [sound, spacing] : spacings) {
         for (const std::string& code : codes) {
+            if (!packaged.count(withCode(code, sound))) continue;  // a language's own counting words
             Decoded d = decode(withCode(code, sound));
             ASSERT_TRUE(d.ok) << withCode(code, sound) << ": " << d.error;
             const double end = soundingSpan(d.samples).end;

@@ -76,9 +76,19 @@ TEST(VoiceLines, EnglishSpeaksEveryVoicePlayedUnderItsPlainName) {
 }
 
 TEST(VoiceLines, EveryOtherLanguageSpeaksEverySoundPlayedWithItsPrefix) {
+    // The same sounds in every language, and a language's own ones (the Korean counting words).
     const auto localised = namesIn("sound-names-localised.txt");
     ASSERT_EQ(localised.size(), 93u);
-    for (const auto& code : kOtherLanguages) expectExactly(code, localised);
+    const std::set<std::string> shared(localised.begin(), localised.end());
+    for (const auto& code : kOtherLanguages) {
+        std::vector<std::string> wanted = localised;
+        for (const auto& name : namesIn("sound-files-prefixed.txt")) {
+            const std::string prefix = code + "_";
+            if (name.rfind(prefix, 0) == 0 && !shared.count(name.substr(prefix.size())))
+                wanted.push_back(name.substr(prefix.size()));
+        }
+        expectExactly(code, wanted);
+    }
 }
 
 TEST(VoiceLines, JapaneseIsWrittenInKana) {

@@ -258,3 +258,17 @@ TEST_F(Game10Test, NoOtherVoiceSpeaksIntoTheCountAndThePraiseFollowsTheLastNumbe
         EXPECT_TRUE(game->container()->isFinished());
     }
 }
+
+TEST_F(Game10Test, KoreanCountsWithItsCountingWordsAndTheNumbersKeepTheirNames) {
+    setLanguage("ko");
+    Game10* game = start({0, 1, 2, 0, 1});  // 2, 3, 4: two socks
+    ASSERT_NE(game, nullptr);
+    wait(3);
+    const double t0 = now();
+    tap(*game->items()[0]);
+    wait(2.5);
+    const std::vector<std::string> said = effects(t0);
+    const std::vector<std::string> voices(said.begin() + 2, said.begin() + 5);
+    EXPECT_EQ(game->items()[0]->soundName, "ko_2.mp3");
+    EXPECT_EQ(voices, (std::vector<std::string>{"ko_2.mp3", "ko_count1.mp3", "ko_count2.mp3"}));
+}
