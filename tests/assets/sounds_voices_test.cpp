@@ -27,6 +27,8 @@ const std::string kSource = KOLIRAMA_SOURCE_DIR;
 // the shortest word before the rest of the question (the longest word sets when that starts).
 constexpr double kLongestWaitAfterQuestion = 0.5;
 constexpr double kLongestWaitAfterWord = 1.0;
+// Every voice is over within this, so none is still playing when the nudge asks again.
+constexpr double kLongestVoice = 5.4;
 // The least silence between two sounds played in a row.
 constexpr double kGapBeforeNextSound = 0.03;
 
@@ -64,7 +66,7 @@ TEST(Voices, AllEquallyLoudUnclippedAndOfSaneLength) {
             why = "only " + std::to_string(span.end - span.start) + " s of voice";
         else if (longestPause(d.samples) > 0.6)
             why = "a pause of " + std::to_string(longestPause(d.samples)) + " s";
-        else if (span.end > 7.0)
+        else if (span.end > kLongestVoice)
             why = "lasts " + std::to_string(span.end) + " s";
         if (!why.empty() && failures++ < 20) bad << "\n  " << name << ": " << why;
     }
