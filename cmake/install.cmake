@@ -47,6 +47,9 @@ foreach(name kolirama.6 changelog)
 endforeach()
 add_custom_target(desktop_files ALL DEPENDS ${desktop_outputs})
 
+# The installed program is stripped, as the package's is, whether or not --strip is given: its
+# debug information stays with the build.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS kolirama RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${KOLIRAMA_ASSETS_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/kolirama"
         PATTERN review EXCLUDE)
@@ -54,10 +57,14 @@ install(FILES "${data}/${KOLIRAMA_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_
 install(FILES "${data}/${KOLIRAMA_APP_ID}.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES "${out}/${KOLIRAMA_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${out}/kolirama.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${data}/copyright" "${out}/changelog.gz" DESTINATION "${doc}")
-install(FILES "${data}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME kolirama)
+# Files only the Debian package holds (the copyright and changelog where Debian wants them, the
+# lintian overrides): an install into a prefix leaves them out, CPack adds their component.
+install(FILES "${data}/copyright" "${out}/changelog.gz" DESTINATION "${doc}" COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES "${data}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME kolirama
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};kolirama;ALL;/;${CMAKE_BINARY_DIR};kolirama;debian;/")
 set(CPACK_PACKAGE_NAME kolirama)
 set(CPACK_PACKAGE_VENDOR Quillmoss)
 set(CPACK_PACKAGE_CONTACT "Quillmoss <support@quillmoss.example>")

@@ -24,6 +24,10 @@ DESTDIR="$stage" cmake --install "$build" --prefix /opt/kolirama >/dev/null
 prefix="$stage/opt/kolirama"
 game="$prefix/bin/kolirama"
 [ -x "$game" ] || fail "no program in bin/"
+[[ "$(file -b "$game")" == *", stripped"* ]] || fail "the installed program is not stripped: $(file -b "$game")"
+for debian_only in share/doc share/lintian; do
+    [ ! -e "$prefix/$debian_only" ] || fail "$debian_only/ was installed into the prefix; only the package has it"
+done
 
 [ "$("$game" --version)" = "kolirama $version" ] || fail "--version says \"$("$game" --version)\""
 
@@ -53,5 +57,9 @@ done
 
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null || fail "cpack"
 deb=$(ls "$work/package"/kolirama_"$version"_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for debian_only in usr/share/doc/kolirama/copyright usr/share/lintian/overrides/kolirama; do
+    grep -q " \./$debian_only\$" <<<"$contents" || fail "the package lacks $debian_only"
+done
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian finds faults in $(basename "$deb")"
 echo "check_install: installed, toured, validated and packaged $(basename "$deb")"
