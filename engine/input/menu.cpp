@@ -127,6 +127,7 @@ void MenuItem::setEnabled(bool enabled) {
 
 void MenuItem::selected() {
     if (!enabled_) return;
+    ++presses_;
     selected_ = true;
     updateImages();
 }

@@ -16,7 +16,7 @@ namespace engine {
 class MenuItem;
 
 class Menu : public Layer {
-public:
+  public:
     Menu();
     static std::unique_ptr<Menu> create() { return std::make_unique<Menu>(); }
     static std::unique_ptr<Menu> create(std::vector<std::unique_ptr<MenuItem>> items);
@@ -32,7 +32,7 @@ public:
     void onTouchEnded(const Touch&) override;
     void onTouchCancelled(const Touch&) override;
 
-private:
+  private:
     MenuItem* itemAt(Vec2 windowPoint) const;
     MenuItem* selected_ = nullptr;
     bool tracking_ = false;
@@ -42,7 +42,7 @@ private:
 // A button made of sprites: normal, selected (while held) and optionally disabled. Its content
 // size is the normal sprite's; the sprites are its children at (0, 0) with anchor (0, 0).
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem* sender)>;
     MenuItem(std::unique_ptr<Sprite> normal, std::unique_ptr<Sprite> selected,
              std::unique_ptr<Sprite> disabled, Callback callback);
@@ -53,6 +53,9 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isSelected() const { return selected_; }
+    // Raised at each press that selects the item, so a lift and the next press delivered in one
+    // frame, which leave it selected, still read as two presses.
+    unsigned presses() const { return presses_; }
     void setCallback(Callback cb) { callback_ = std::move(cb); }
 
     // Hooks the menu calls; subclasses extend them and call the base.
@@ -65,7 +68,7 @@ public:
     Sprite* disabledImage() const { return disabled_; }
     void describe(Fields& fields) const override;
 
-private:
+  private:
     void updateImages();
     Sprite* normal_ = nullptr;
     Sprite* selectedImage_ = nullptr;
@@ -73,6 +76,24 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    unsigned presses_ = 0;
+};
+
+// One press of an item followed over time, for buttons that act only after a hold: it lasts while
+// the item stays selected by that same press.
+class HeldPress {
+  public:
+    void start(const MenuItem& item) {
+        item_ = &item;
+        press_ = item.presses();
+    }
+    void end() { item_ = nullptr; }
+    bool lasts() const { return item_ && item_->isSelected() && item_->presses() == press_; }
+    const MenuItem* item() const { return item_; }
+
+  private:
+    const MenuItem* item_ = nullptr;
+    unsigned press_ = 0;
 };
 
 }  // namespace engine

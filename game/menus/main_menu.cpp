@@ -215,14 +215,18 @@ void MainMenu::onBackKey() {
 
 // Only one press held on its button for the whole second opens anything: letting go, or sliding
 // off the button, drops the hold's check, so taps, mashing and a finger wandering across the
-// column never add up to a hold. A finger that slid off starts no new hold until it is lifted.
+// column never add up to a hold. A finger that slid off starts no new hold until it is lifted; a
+// lift and a new press in the same frame leave the button selected, but the new press is a hold
+// of its own.
 void MainMenu::startCheckButtons(float) {
+    if (held_ && !press_.lasts()) {
+        unschedule(held_->check);
+        if (held_->button->isSelected()) holding_ = false;
+        held_ = nullptr;
+        press_.end();
+    }
     const bool any =
         std::any_of(gates_.begin(), gates_.end(), [](const Gate& g) { return g.button->isSelected(); });
-    if (held_ && !held_->button->isSelected()) {
-        unschedule(held_->check);
-        held_ = nullptr;
-    }
     if (!any) {
         holding_ = false;
         holdHint_->setVisible(false);
@@ -231,8 +235,9 @@ void MainMenu::startCheckButtons(float) {
     for (const Gate& gate : gates_) {
         if (!holding_ && gate.button->isSelected()) {
             scheduleOnce(
-                gate.check, [this, &gate](float) { checkGate(gate); }, 1.0f);
+                gate.check, [this, &gate](float) { checkGate(gate); }, kHold);
             held_ = &gate;
+            press_.start(*gate.button);
             holding_ = true;
             holdHint_->setVisible(true);
         }
@@ -240,7 +245,7 @@ void MainMenu::startCheckButtons(float) {
 }
 
 void MainMenu::checkGate(const Gate& gate) {
-    if (!gate.button->isSelected()) return;
+    if (held_ != &gate || !press_.lasts()) return;
     if (gate.scene) {
         (this->*gate.scene)(gate.button);
         return;

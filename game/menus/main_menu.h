@@ -7,10 +7,14 @@
 
 #include "engine/core/node.h"
 #include "engine/gfx/sprite.h"
+#include "engine/input/menu.h"
 #include "game/frame/scale_button.h"
 
 class MainMenu : public engine::Layer {
   public:
+    // Seconds a gated button must be held.
+    static constexpr float kHold = 1;
+
     static std::unique_ptr<engine::Scene> scene();
     static std::unique_ptr<MainMenu> create();
     std::string typeName() const override { return "MainMenu"; }
@@ -50,6 +54,7 @@ class MainMenu : public engine::Layer {
     // In the order the hold asks them: parents, rate, more games, video, news and settings.
     std::array<Gate, 6> gates_{};
     const Gate* held_ = nullptr;  // the gate whose check is pending
+    engine::HeldPress press_;     // the press it waits on
     engine::Sprite* holdHint_ = nullptr;
     bool holding_ = false;
     bool themeStarted_ = false;

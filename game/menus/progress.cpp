@@ -4,6 +4,7 @@
 #include "game/menus/progress.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -72,7 +73,7 @@ std::string dayText(int daysAgo) {
     return withNumber("progress_days_ago", daysAgo);
 }
 
-int minutes(int seconds) { return (seconds + 30) / 60; }
+int minutes(std::int64_t seconds) { return static_cast<int>((seconds + 30) / 60); }
 
 }  // namespace
 
@@ -145,7 +146,8 @@ void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
     icon->setScale(0.5f);
     icon->setPosition(at.x - 36, at.y + 14);
 
-    const int stars = a.finished > 0 ? (3 * a.rightAtFirstTap + a.finished / 2) / a.finished : 0;
+    const int stars =
+        a.finished > 0 ? static_cast<int>((3LL * a.rightAtFirstTap + a.finished / 2) / a.finished) : 0;
     for (int s = 0; s < 3; ++s) {
         auto* star = board.add(Sprite::createWithFile("sym_4.png"), 0);
         star->setScale(0.45f);
@@ -205,11 +207,14 @@ void Progress::addClearButton(Node& inner) {
     inner.add(std::move(menu), 1);
 }
 
-// One press held for the whole two seconds clears the record once; letting go starts again.
+// One press held for the whole two seconds clears the record once; letting go starts again, and
+// so does a lift and a new press in the same frame.
 void Progress::checkHold(float dt) {
-    if (!clearButton_->isSelected()) {
+    if (!press_.lasts()) {
         held_ = 0;
-        return;
+        press_.end();
+        if (!clearButton_->isSelected()) return;
+        press_.start(*clearButton_);
     }
     if (held_ < 0) return;
     held_ += dt;

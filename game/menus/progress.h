@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
+#include "engine/input/menu.h"
 #include "game/frame/scale_button.h"
 
 class Progress : public engine::Layer {
@@ -41,5 +42,6 @@ class Progress : public engine::Layer {
     engine::Node* board_ = nullptr;
     ScaleButton* clearButton_ = nullptr;
 
-    float held_ = 0;
+    engine::HeldPress press_;  // the press being timed
+    float held_ = 0;           // its seconds so far; -1 once it has cleared the record
 };

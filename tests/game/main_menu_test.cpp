@@ -221,7 +221,8 @@ TEST_F(MainMenuTest, APressAfterLettingGoNeedsItsOwnWholeSecond) {
 }
 
 // Short presses, however they are timed, never open anything: the scripts an outside probe found
-// (a tap, then a short press 0.9 s later; two seconds of mashing), played on the real game.
+// (a tap, then a short press 0.9 s later; two seconds of mashing; on the settings wheel and on a
+// link, a lift and the next press in the same frame), played on the real game.
 TEST(MainMenuGate, TapsAndMashingOpenNoLink) {
     const std::string lateShortPress =
         "wait 6\ntap 930 487\nwait 0.9\ndown 930 487\nwait 0.15\nup 930 487\nwait 2\n";
@@ -234,10 +235,16 @@ TEST(MainMenuGate, TapsAndMashingOpenNoLink) {
         mash += std::string("down 930 487\nwait ") + held + "\nup 930 487\nwait " + gap + "\n";
     }
     mash += "wait 1.5\n";
-    for (const std::string& script : {lateShortPress, mash}) {
+    const auto sameFrame = [](const char* at) {
+        const std::string p(at);
+        return "wait 6\ndown " + p + "\nwait 0.5\nup " + p + "\ndown " + p + "\nwait 0.6\nup " + p +
+               "\nwait 2\n";
+    };
+    for (const std::string& script : {lateShortPress, mash, sameFrame("930.9 487"), sameFrame("579 120")}) {
         const headlesstest::HeadlessRun run = headlesstest::headless({}, script);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_FALSE(run.has(R"("ev":"url")")) << script;
+        EXPECT_FALSE(run.has(R"("name":"Settings")")) << script;
     }
     const headlesstest::HeadlessRun held =
         headlesstest::headless({}, "wait 6\ndown 930 487\nwait 1.1\nup 930 487\n");
