@@ -5,6 +5,7 @@
 // nothing here reads a clock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,8 @@ class ProgressRecord {
     // Forgets the open record: the next get() reads the file again (a new launch).
     static void close();
 
-    explicit ProgressRecord(engine::Store store) : store_(std::move(store)) {}
+    // Entries the record does not write itself are dropped (with a line).
+    explicit ProgressRecord(engine::Store store);
 
     static int today();
     void questionStarted(int activity);
@@ -35,9 +37,11 @@ class ProgressRecord {
     void clear();
 
     Activity activity(int n) const;
+    // Every count reads within what play could make: at most ten million finished questions,
+    // at most a day's seconds a day, a last day played not after today.
     // Seconds played on the day `daysAgo` days before today (0 = today).
     int secondsPlayed(int daysAgo) const;
-    int secondsThisWeek() const;
+    std::int64_t secondsThisWeek() const;
 
   private:
     void save();

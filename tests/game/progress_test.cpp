@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/files.h"
 #include "fixture.h"
 #include "game/activities/game1.h"
 #include "game/app/screens.h"
@@ -130,4 +131,33 @@ TEST_F(ProgressTest, TheSettingsOpenThePageAndItsClearButtonNeedsTheHold) {
     ProgressRecord::close();
     EXPECT_EQ(ProgressRecord::get().activity(1).finished, 0);
     EXPECT_EQ(ProgressRecord::get().secondsPlayed(0), 0);
+}
+
+// A damaged or edited record with counts no play could make (the largest integers): the page
+// shows them within what play could make, sums them without overflowing, and the next question
+// and the next minutes keep them there. Entries the record never writes are dropped.
+TEST_F(ProgressTest, HugeCountsReadWithinWhatPlayCouldMake) {
+    fs::create_directories(dir_ / "progress");
+    std::ofstream(dir_ / "progress" / "progress.json")
+        << R"({"finished_1": 2147483647, "first_1": 2147483647, "last_1": 20458, "last_2": -2147483648,)"
+        << R"( "time_20458": 2147483647, "time_20457": 1000000000, "time_20456": 1000000000,)"
+        << R"( "finished_99": 4, "colour": "red", "time_x": 5})";
+    run(Progress::scene());
+    ProgressRecord& record = ProgressRecord::get();
+    const ProgressRecord::Activity letters = record.activity(1);
+    EXPECT_EQ(letters.finished, 10'000'000);
+    EXPECT_EQ(letters.rightAtFirstTap, letters.finished);
+    EXPECT_EQ(record.activity(2).lastDay, 0);
+    EXPECT_EQ(record.secondsPlayed(0), 86'400);
+    EXPECT_EQ(record.secondsThisWeek(), 3 * 86'400);
+
+    record.questionFinished(1, true);
+    record.addPlayTime(2e12);
+    EXPECT_EQ(record.activity(1).finished, 10'000'000);
+    EXPECT_EQ(record.secondsPlayed(0), 86'400);
+    ProgressRecord::close();
+    const std::string saved = *readFile((dir_ / "progress" / "progress.json").string());
+    EXPECT_NE(saved.find("10000000"), std::string::npos) << saved;
+    for (const char* dropped : {"finished_99", "colour", "time_x"})
+        EXPECT_EQ(saved.find(dropped), std::string::npos) << saved;
 }
