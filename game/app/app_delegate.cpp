@@ -18,10 +18,10 @@ namespace app {
 
 namespace {
 
-// Activities switched on at the first start: 1, 4, 7, 9, 10, 13, 15 and 18.
-constexpr std::array<bool, 18> kFirstStartActivities = {true, false, false, true,  false, false,
-                                                        true, false, true,  true,  false, false,
-                                                        true, false, true,  false, false, true};
+// Activities switched on at the first start, activity n in row n - 1.
+constexpr std::array<bool, kActivities> kFirstStartActivities = {true, false, false, true,  false, false,
+                                                                 true, false, true,  true,  false, false,
+                                                                 true, false, true,  false, false, true};
 
 }  // namespace
 
@@ -51,10 +51,7 @@ bool applicationDidFinishLaunching(const KeptSettings& kept) {
     store.setBool(keys::didPlaySecondSong, false);
     // A store without "setup_7" (first start, or one that lost it) gets every default again.
     if (!store.getBool(keys::setup)) {
-        store.setBool(keys::setup, true);
-        for (int n = 1; n <= 18; ++n) store.setBool(keys::options(n), kFirstStartActivities[n - 1]);
-        store.setBool(keys::optionsSound, true);
-        store.setBool(keys::nudge, true);
+        writeFirstStartDefaults(store);
     } else if (!store.has(keys::nudge)) {
         // Settings saved before the nudge existed: it is on, as after a first start.
         store.setBool(keys::nudge, true);
@@ -71,6 +68,13 @@ bool applicationDidFinishLaunching(const KeptSettings& kept) {
 
     engine::director().runWithScene(PreIntro::scene());
     return true;
+}
+
+void writeFirstStartDefaults(engine::Store& store) {
+    store.setBool(keys::setup, true);
+    for (int n = 1; n <= kActivities; ++n) store.setBool(keys::options(n), kFirstStartActivities[n - 1]);
+    store.setBool(keys::optionsSound, true);
+    store.setBool(keys::nudge, true);
 }
 
 void applicationDidEnterBackground() {

@@ -21,6 +21,9 @@ int libraryLoaded();
 // textures, the game's state is untouched.
 void rendererInitialised(int width, int height, const KeptSettings& kept = {});
 bool applicationDidFinishLaunching(const KeptSettings& kept = {});
+// What a first start stores (the launch writes it when the store has no "setup_7"): the mark
+// itself, the activities switched on (1, 4, 7, 9, 10, 13, 15 and 18), the music and the nudge.
+void writeFirstStartDefaults(engine::Store& store);
 void applicationDidEnterBackground();
 void applicationWillEnterForeground();
 

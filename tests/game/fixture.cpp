@@ -15,6 +15,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
@@ -193,10 +194,7 @@ void GameTest::SetUp() {
     d.setHost(std::make_unique<RecordingHost>(opened_, warnings_, today_));
     Utilities::initUtilities();  // the host says "en"; loads the little text table
     // What the application start writes before the first scene.
-    const bool firstStart[18] = {true, false, false, true, false, false, true,  false, true,
-                                 true, false, false, true, false, true,  false, false, true};
-    for (int n = 1; n <= 18; ++n) store().setBool(keys::options(n), firstStart[n - 1]);
-    store().setBool(keys::optionsSound, true);
+    app::writeFirstStartDefaults(store());
     store().setInt(keys::nbRightQuestionsInRow, 0);
     store().setBool(keys::didPlaySecondSong, false);
     // Scenarios time long waits in a question; the nudge's own scenarios switch it on.
@@ -267,7 +265,7 @@ Vec2 GameTest::windowPoint(const Node& node) const {
 void GameTest::tap(const Node& node) { tap(windowPoint(node)); }
 
 double GameTest::playOnly(int n, std::initializer_list<std::uint32_t> content) {
-    for (int i = 1; i <= 18; ++i) store().setBool(keys::options(i), i == n);
+    for (int i = 1; i <= kActivities; ++i) store().setBool(keys::options(i), i == n);
     draws({0});
     draws(content);
     const double at = now();

@@ -85,7 +85,7 @@ TEST(NudgeSettingsFile, SavedBeforeTheNudgeItIsOnAndAStoredFalseStaysOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string settings = R"({"setup_7": true, "options_sound": true)";
-        for (int n = 1; n <= 18; ++n)
+        for (int n = 1; n <= kActivities; ++n)
             settings += ", \"" + keys::options(n) + (n == 1 ? "\": true" : "\": false");
         settings += c.nudge + std::string("}");
         const std::string store = headlesstest::makeTempDir();

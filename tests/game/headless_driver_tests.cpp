@@ -64,13 +64,13 @@ TEST(HeadlessDriver, FirstLaunchWritesTheDefaultsInOrderThenFlushes) {
     EXPECT_EQ(run.trace.front(), R"({"t":0.000,"ev":"start","window":[1280,720],"seed":1,"lang":"en"})");
     EXPECT_EQ(run.trace.back(), R"({"t":0.100,"ev":"exit"})");
 
-    const bool on[18] = {true, false, false, true, false, false, true,  false, true,
-                         true, false, false, true, false, true,  false, false, true};
+    const bool on[kActivities] = {true, false, false, true, false, false, true,  false, true,
+                                  true, false, false, true, false, true,  false, false, true};
     std::vector<std::string> expected = {
         R"({"t":0.000,"ev":"store","key":"EN","value":true})",
         R"({"t":0.000,"ev":"store","key":"didPlaySecondSong","value":false})",
         R"({"t":0.000,"ev":"store","key":"setup_7","value":true})"};
-    for (int n = 1; n <= 18; ++n) {
+    for (int n = 1; n <= kActivities; ++n) {
         expected.push_back(R"({"t":0.000,"ev":"store","key":"options_)" + std::to_string(n) +
                            R"(","value":)" + (on[n - 1] ? "true" : "false") + "}");
     }
@@ -148,7 +148,7 @@ TEST(HeadlessDriver, EventsCarryTheTimeTheyHappenedAtSoDelaysReadExactly) {
     // Scene changes and taps happen at their frame's start, timers at its end: the intro's 0.05 s
     // and 5 s, the tap's click, and the letter spoken 1.6 s after the question all read exactly.
     std::vector<std::string> lettersOnly = {"--set", "setup_7=true"};
-    for (int n = 1; n <= 18; ++n)
+    for (int n = 1; n <= kActivities; ++n)
         lettersOnly.insert(lettersOnly.end(),
                            {"--set", "options_" + std::to_string(n) + (n == 1 ? "=true" : "=false")});
     const HeadlessRun run = headless(lettersOnly, "wait 6\ntap 398 320\nwait 2\n");

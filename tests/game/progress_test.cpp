@@ -31,7 +31,7 @@ class ProgressTest : public GameTest {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         useSettingsFolder();
-        for (int n = 2; n <= 18; ++n) store().setBool(keys::options(n), false);
+        for (int n = 2; n <= kActivities; ++n) store().setBool(keys::options(n), false);
     }
     void TearDown() override {
         GameTest::TearDown();

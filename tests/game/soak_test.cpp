@@ -98,7 +98,7 @@ class SoakTest : public GameTest {
 
 TEST_F(SoakTest, TenThousandQuestionsLeaveTheMemoryWhereItWas) {
     std::set<int> built;
-    for (int n = 1; n <= 18; ++n) {
+    for (int n = 1; n <= kActivities; ++n) {
         store().setBool(keys::options(n), activities::has(n));
         if (activities::has(n)) built.insert(n);
     }

@@ -64,13 +64,13 @@ class StartTest : public ::testing::Test {
 TEST_F(StartTest, FirstLaunchWritesTheDefaultsInOrderAndFlushesOnce) {
     launch();
     std::vector<std::string> expected = {keys::english, keys::didPlaySecondSong, keys::setup};
-    for (int n = 1; n <= 18; ++n) expected.push_back(keys::options(n));
+    for (int n = 1; n <= kActivities; ++n) expected.push_back(keys::options(n));
     expected.insert(expected.end(),
                     {keys::optionsSound, keys::nudge, keys::nbRightQuestionsInRow, "<flush>"});
     EXPECT_EQ(writes, expected);
 
     EXPECT_TRUE(store().getBool(keys::setup));
-    for (int n = 1; n <= 18; ++n) {
+    for (int n = 1; n <= kActivities; ++n) {
         const bool on = std::find(kOnAtFirstStart.begin(), kOnAtFirstStart.end(), n) != kOnAtFirstStart.end();
         EXPECT_TRUE(store().has(keys::options(n))) << n;
         EXPECT_EQ(store().getBool(keys::options(n)), on) << "activity " << n;
