@@ -32,10 +32,6 @@ namespace {
 
 Micros durationOf(float s) { return std::max<Micros>(seconds(s), 0); }
 
-IntervalPtr cloneInterval(const IntervalAction& a) {
-    return IntervalPtr(static_cast<IntervalAction*>(a.clone().release()));
-}
-
 class MoveTo : public IntervalAction {
   public:
     MoveTo(Micros d, Vec2 to, bool relative) : IntervalAction(d), to_(to), by_(to), relative_(relative) {}
@@ -44,7 +40,6 @@ class MoveTo : public IntervalAction {
         from_ = target->position();
         if (relative_) to_ = from_ + by_;
     }
-    ActionPtr clone() const override { return std::make_unique<MoveTo>(duration_, by_, relative_); }
 
   protected:
     void update(float t) override { target_->setPosition(t >= 1 ? to_ : from_ + (to_ - from_) * t); }
@@ -62,7 +57,6 @@ class ScaleTo : public IntervalAction {
         fromX_ = target->scaleX();
         fromY_ = target->scaleY();
     }
-    ActionPtr clone() const override { return std::make_unique<ScaleTo>(duration_, toX_, toY_); }
 
   protected:
     void update(float t) override {
@@ -89,9 +83,6 @@ class JumpTo : public IntervalAction {
         IntervalAction::start(target);
         from_ = target->position();
         if (relative_) to_ = from_ + by_;
-    }
-    ActionPtr clone() const override {
-        return std::make_unique<JumpTo>(duration_, by_, height_, jumps_, relative_);
     }
 
   protected:
@@ -120,7 +111,6 @@ class RotateTo : public IntervalAction {
         IntervalAction::start(target);
         from_ = target->rotation();
     }
-    ActionPtr clone() const override { return std::make_unique<RotateTo>(duration_, to_); }
 
   protected:
     void update(float t) override { target_->setRotation(t >= 1 ? to_ : from_ + (to_ - from_) * t); }
@@ -136,7 +126,6 @@ class FadeTo : public IntervalAction {
         IntervalAction::start(target);
         from_ = target->opacity();
     }
-    ActionPtr clone() const override { return std::make_unique<FadeTo>(duration_, to_); }
 
   protected:
     void update(float t) override {
@@ -151,13 +140,11 @@ class FadeTo : public IntervalAction {
 class Delay : public IntervalAction {
   public:
     explicit Delay(Micros d) : IntervalAction(d) {}
-    ActionPtr clone() const override { return std::make_unique<Delay>(duration_); }
 };
 
 class SetVisible : public IntervalAction {
   public:
     explicit SetVisible(bool visible) : IntervalAction(0), visible_(visible) {}
-    ActionPtr clone() const override { return std::make_unique<SetVisible>(visible_); }
 
   protected:
     void update(float) override { target_->setVisible(visible_); }
@@ -169,7 +156,6 @@ class SetVisible : public IntervalAction {
 class CallFunc : public IntervalAction {
   public:
     explicit CallFunc(std::function<void()> fn) : IntervalAction(0), fn_(std::move(fn)) {}
-    ActionPtr clone() const override { return std::make_unique<CallFunc>(fn_); }
 
   protected:
     void update(float) override {
@@ -192,11 +178,6 @@ class Group : public IntervalAction {
     }
 
   protected:
-    std::vector<IntervalPtr> cloneParts() const {
-        std::vector<IntervalPtr> copies;
-        for (auto& a : actions_) copies.push_back(cloneInterval(*a));
-        return copies;
-    }
     std::vector<IntervalPtr> actions_;
 };
 
@@ -225,7 +206,6 @@ class Sequence : public Group {
         done_ = true;
         return dt;
     }
-    ActionPtr clone() const override { return std::make_unique<Sequence>(cloneParts()); }
 
   private:
     std::size_t index_ = 0;
@@ -253,7 +233,6 @@ class Spawn : public Group {
         done_ = all;
         return all ? rest : 0;
     }
-    ActionPtr clone() const override { return std::make_unique<Spawn>(cloneParts()); }
 };
 
 class RepeatForever : public Action {
@@ -278,7 +257,6 @@ class RepeatForever : public Action {
         Action::stop();
         action_->stop();
     }
-    ActionPtr clone() const override { return std::make_unique<RepeatForever>(cloneInterval(*action_)); }
 
   private:
     IntervalPtr action_;

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     // Called once before the first step, with the node the action runs on.
     virtual void start(Node* target);
@@ -22,20 +22,19 @@ public:
     // sequence hands the rest of a frame to its next action.
     virtual Micros step(Micros dt) = 0;
     virtual bool isDone() const = 0;
-    virtual std::unique_ptr<Action> clone() const = 0;
     Node* target() const { return target_; }
     // Stopped for good (stopAction, stopAllActions): a sequence stopped by one of its own
     // call-backs runs nothing after it, not even later in the same frame.
     virtual void stop() { stopped_ = true; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool stopped_ = false;
 };
 
 // An action with a duration; update(t) gets the progress 0..1.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(Micros duration) : duration_(duration) {}
     void start(Node* target) override;
     Micros step(Micros dt) override;
@@ -43,7 +42,7 @@ public:
     bool isDone() const override { return done_; }
     Micros duration() const { return duration_; }
 
-protected:
+  protected:
     // Applies the state at progress t; t = 1 exactly on the last step. A delay changes nothing.
     virtual void update(float) {}
     Micros duration_;
