@@ -1,6 +1,9 @@
 // Sprites from atlas frames and image files: trimmed frames keep their original size and land
 // where the untrimmed picture would be; tint and inherited opacity reach the vertices; unknown
 // frames and broken atlases are logged and the game goes on.
+#include <initializer_list>
+#include <string>
+
 #include "engine/core/fields.h"
 #include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
@@ -9,28 +12,37 @@
 namespace enginetest {
 namespace {
 
+// One frame of an atlas: its place on the page, its untrimmed size and where the trimmed part sat
+// in it (from the top-left), and its own page when it is not the atlas's.
+struct Frame {
+    const char* name;
+    int x, y, w, h;
+    int ow, oh, ox, oy;
+    const char* page = nullptr;
+};
+
+std::string atlas(const std::string& page, std::initializer_list<Frame> frames) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+        "  <key>texture</key><string>" +
+        page + "</string>\n  <key>frames</key><dict>\n";
+    const auto integer = [](const char* key, int value) {
+        return std::string("<key>") + key + "</key><integer>" + std::to_string(value) + "</integer>";
+    };
+    for (const Frame& f : frames) {
+        out += std::string("    <key>") + f.name + "</key><dict>";
+        if (f.page) out += std::string("<key>texture</key><string>") + f.page + "</string>";
+        out += integer("x", f.x) + integer("y", f.y) + integer("w", f.w) + integer("h", f.h) +
+               integer("ow", f.ow) + integer("oh", f.oh) + integer("ox", f.ox) + integer("oy", f.oy) +
+               "</dict>\n";
+    }
+    return out + "  </dict>\n</dict></plist>\n";
+}
+
 // An 8x8 page holding one frame: a 2x3 red block at (4, 1) of the page, trimmed out of a 6x6
-// picture in which it sat at (1, 2) from the top-left.
-const char* kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-  <key>texture</key><string>page.png</string>
-  <key>frames</key><dict>
-    <key>dot.png</key><dict>
-      <key>x</key><integer>4</integer><key>y</key><integer>1</integer>
-      <key>w</key><integer>2</integer><key>h</key><integer>3</integer>
-      <key>ow</key><integer>6</integer><key>oh</key><integer>6</integer>
-      <key>ox</key><integer>1</integer><key>oy</key><integer>2</integer>
-    </dict>
-    <key>outside.png</key><dict>
-      <key>x</key><integer>6</integer><key>y</key><integer>6</integer>
-      <key>w</key><integer>4</integer><key>h</key><integer>4</integer>
-      <key>ow</key><integer>4</integer><key>oh</key><integer>4</integer>
-      <key>ox</key><integer>0</integer><key>oy</key><integer>0</integer>
-    </dict>
-  </dict>
-</dict></plist>
-)";
+// picture in which it sat at (1, 2) from the top-left; and a frame reaching past the page.
+const std::string kAtlas =
+    atlas("page.png", {{"dot.png", 4, 1, 2, 3, 6, 6, 1, 2}, {"outside.png", 6, 6, 4, 4, 4, 4, 0, 0}});
 
 class SpriteTest : public SceneTest {
   protected:
@@ -84,12 +96,7 @@ TEST_F(SpriteTest, TrimmedFrameLandsOnTheRightPixels) {
 
 TEST_F(SpriteTest, FramesAreFoundAcrossAtlases) {
     writePng("atlases/second.png", solid(4, 4, {0, 0, 255, 255}));
-    write("atlases/Second.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
-        <key>texture</key><string>second.png</string><key>frames</key><dict>
-        <key>blue.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
-        <key>w</key><integer>4</integer><key>h</key><integer>4</integer><key>ow</key><integer>4</integer>
-        <key>oh</key><integer>4</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        </dict></dict></plist>)");
+    write("atlases/Second.plist", atlas("second.png", {{"blue.png", 0, 0, 4, 4, 4, 4, 0, 0}}));
     auto& textures = engine::Textures::get();
     ASSERT_TRUE(textures.addAtlas("Test.plist"));
     ASSERT_TRUE(textures.addAtlas("Second.plist"));
@@ -144,10 +151,9 @@ TEST_F(SpriteTest, UnknownFramesAndBrokenAtlasesAreLoggedAndLeaveEmptySprites) {
     EXPECT_EQ(a->contentSize(), (engine::Size{}));
     EXPECT_EQ(linesContaining("nothing.png"), 1);
 
-    write("atlases/Broken.plist", std::string(kAtlas).substr(0, 200));
+    write("atlases/Broken.plist", kAtlas.substr(0, 200));
     EXPECT_FALSE(engine::Textures::get().addAtlas("Broken.plist"));
-    write("atlases/NoPage.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
-        <key>texture</key><string>gone.png</string><key>frames</key><dict/></dict></plist>)");
+    write("atlases/NoPage.plist", atlas("gone.png", {}));
     EXPECT_FALSE(engine::Textures::get().addAtlas("NoPage.plist"));
     EXPECT_FALSE(engine::Textures::get().addAtlas("Missing.plist"));
     EXPECT_EQ(linesContaining("Broken.plist"), 1);
@@ -240,24 +246,10 @@ TEST_F(GpuSpriteTest, PicturesGoWithTheLastSceneShowingThemAndAreReadAgainWhenSh
 TEST_F(GpuSpriteTest, AScreenHoldsOnlyThePagesOfTheFramesItShows) {
     // The test atlas's page, a second page for one frame, and a third page that is missing.
     writePng("atlases/page-blue.png", solid(4, 4, {0, 0, 255, 255}));
-    write("atlases/Paged.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
-        <key>texture</key><string>page.png</string><key>frames</key><dict>
-        <key>red.png</key><dict><key>x</key><integer>4</integer><key>y</key><integer>1</integer>
-        <key>w</key><integer>2</integer><key>h</key><integer>3</integer><key>ow</key><integer>2</integer>
-        <key>oh</key><integer>3</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        <key>blue.png</key><dict><key>texture</key><string>page-blue.png</string>
-        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
-        <key>w</key><integer>4</integer><key>h</key><integer>4</integer><key>ow</key><integer>4</integer>
-        <key>oh</key><integer>4</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        <key>lost1.png</key><dict><key>texture</key><string>page-lost.png</string>
-        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
-        <key>w</key><integer>1</integer><key>h</key><integer>1</integer><key>ow</key><integer>1</integer>
-        <key>oh</key><integer>1</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        <key>lost2.png</key><dict><key>texture</key><string>page-lost.png</string>
-        <key>x</key><integer>0</integer><key>y</key><integer>0</integer>
-        <key>w</key><integer>1</integer><key>h</key><integer>1</integer><key>ow</key><integer>1</integer>
-        <key>oh</key><integer>1</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        </dict></dict></plist>)");
+    write("atlases/Paged.plist", atlas("page.png", {{"red.png", 4, 1, 2, 3, 2, 3, 0, 0},
+                                                    {"blue.png", 0, 0, 4, 4, 4, 4, 0, 0, "page-blue.png"},
+                                                    {"lost1.png", 0, 0, 1, 1, 1, 1, 0, 0, "page-lost.png"},
+                                                    {"lost2.png", 0, 0, 1, 1, 1, 1, 0, 0, "page-lost.png"}}));
     auto& textures = engine::Textures::get();
     ASSERT_TRUE(textures.addAtlas("Paged.plist"));
     EXPECT_EQ(linesContaining("page-lost.png"), 1) << "a missing page is told once, its frames left out";
@@ -280,12 +272,7 @@ TEST_F(SpriteTest, AGpuTakesAnAtlasPageBandByBand) {
     for (int band = 0; band < 15; ++band)
         paint(page, 0, band * 10, 4, 10, {std::uint8_t(band * 17), std::uint8_t(255 - band * 17), 99, 255});
     writePng("atlases/tall.png", page);
-    write("atlases/Tall.plist", R"(<?xml version="1.0"?><plist version="1.0"><dict>
-        <key>texture</key><string>tall.png</string><key>frames</key><dict>
-        <key>tall.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
-        <key>w</key><integer>4</integer><key>h</key><integer>150</integer><key>ow</key><integer>4</integer>
-        <key>oh</key><integer>150</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
-        </dict></dict></plist>)");
+    write("atlases/Tall.plist", atlas("tall.png", {{"tall.png", 0, 0, 4, 150, 4, 150, 0, 0}}));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_XRGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {

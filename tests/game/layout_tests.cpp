@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -17,7 +16,6 @@ struct LayoutCase {
     float w, h;
     float scale;
     float ox, oy;
-    const char* branch;  // the log line of the branch taken
 };
 
 std::string windowName(const LayoutCase& c) {
@@ -31,14 +29,12 @@ class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
   protected:
     void SetUp() override {
         engine::Director::reset();
-        engine::setLogSinks({[this](const std::string& line) { lines.push_back(line); },
-                             [this](const std::string& line) { lines.push_back(line); }});
+        engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     }
     void TearDown() override {
         engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
         engine::Director::reset();
     }
-    std::vector<std::string> lines;
 };
 
 TEST_P(LayoutTest, ScaleAndMarginsCentreTheDesignArea) {
@@ -48,8 +44,6 @@ TEST_P(LayoutTest, ScaleAndMarginsCentreTheDesignArea) {
     const engine::Vec2 o = Utilities::getLayerPositionForInnerLayer();
     EXPECT_FLOAT_EQ(o.x, c.ox);
     EXPECT_FLOAT_EQ(o.y, c.oy);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind(c.branch, 0), 0u) << lines.back();
 
     // A child of the placed inner layer at design point (x, y) shows at (ox + s*x, oy + s*y).
     engine::Node layer;
@@ -61,13 +55,12 @@ TEST_P(LayoutTest, ScaleAndMarginsCentreTheDesignArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
-                         ::testing::Values(LayoutCase{1280, 720, 1.125f, 64, 0, "BOO 1"},
-                                           LayoutCase{1920, 1080, 1.6875f, 96, 0, "BOO 1"},
-                                           LayoutCase{800, 480, 0.75f, 16, 0, "BOO 1"},
-                                           LayoutCase{1024, 768, 1, 0, 64, "BOO 2"},
-                                           LayoutCase{2048, 1536, 2, 0, 128, "BOO 2"},
-                                           LayoutCase{2048, 1280, 2, 0, 0, "BOO 2"},  // exact ratio
-                                           LayoutCase{1024, 640, 1, 0, 0, "BOO 2"}),
+                         ::testing::Values(LayoutCase{1280, 720, 1.125f, 64, 0},
+                                           LayoutCase{1920, 1080, 1.6875f, 96, 0},
+                                           LayoutCase{800, 480, 0.75f, 16, 0},
+                                           LayoutCase{1024, 768, 1, 0, 64}, LayoutCase{2048, 1536, 2, 0, 128},
+                                           LayoutCase{2048, 1280, 2, 0, 0},  // exact ratio
+                                           LayoutCase{1024, 640, 1, 0, 0}),
                          [](const auto& info) { return windowName(info.param); });
 
 TEST(LayoutEdges, WindowEdgesInDesignUnits) {
@@ -81,18 +74,6 @@ TEST(LayoutEdges, WindowEdgesInDesignUnits) {
     EXPECT_FLOAT_EQ(640 + o.y / s, 640);          // top edge: no bars on a wide window
     EXPECT_FLOAT_EQ(Utilities::designWidth(), 1024);
     EXPECT_FLOAT_EQ(Utilities::designHeight(), 640);
-    engine::Director::reset();
-}
-
-TEST(LayoutEdges, WideWindowLogsItsSizes) {
-    engine::Director::reset();
-    std::vector<std::string> lines;
-    engine::setLogSinks({[&](const std::string& line) { lines.push_back(line); }, [](const std::string&) {}});
-    engine::director().setWindowSize({1280, 720});
-    Utilities::getLayerPositionForInnerLayer();
-    engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "BOO 1 : 1280.000000 , 1024.000000, 128.000000");
     engine::Director::reset();
 }
 

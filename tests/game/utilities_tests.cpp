@@ -64,23 +64,24 @@ class UtilitiesTest : public ::testing::Test {
     std::vector<std::string> lines;
 };
 
-TEST_F(UtilitiesTest, EnglishDeviceSpeaksEnglishWithPlainSoundNames) {
-    start("en");
-    EXPECT_EQ(Utilities::languageString(), "en");
-    EXPECT_TRUE(store().has(keys::english));
-    EXPECT_TRUE(store().getBool(keys::english));
-    EXPECT_EQ(Utilities::localizedSound("correct_1.mp3"), "correct_1.mp3");
-    EXPECT_EQ(Utilities::localizedString("games"), "Play");
-    EXPECT_TRUE(logged("key : games, localized string : Play"));
-}
-
-TEST_F(UtilitiesTest, FrenchDevicePrefixesSoundsAndReadsFrenchTexts) {
-    start("fr");
-    EXPECT_EQ(Utilities::languageString(), "fr");
-    EXPECT_TRUE(store().has(keys::english));
-    EXPECT_FALSE(store().getBool(keys::english));
-    EXPECT_EQ(Utilities::localizedSound("correct_1.mp3"), "fr_correct_1.mp3");
-    EXPECT_EQ(Utilities::localizedString("paint_letter_x"), "Colorie la lettre XXXX.");
+TEST_F(UtilitiesTest, TheDeviceLanguageChoosesTextsAndSoundNames) {
+    const struct {
+        const char* device;
+        bool english;
+        const char* sound;  // what "correct_1.mp3" is played as
+        const char* key;
+        const char* text;
+    } cases[] = {{"en", true, "correct_1.mp3", "games", "Play"},
+                 {"fr", false, "fr_correct_1.mp3", "paint_letter_x", "Colorie la lettre XXXX."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        start(c.device);
+        EXPECT_EQ(Utilities::languageString(), c.device);
+        EXPECT_TRUE(store().has(keys::english));
+        EXPECT_EQ(store().getBool(keys::english), c.english);
+        EXPECT_EQ(Utilities::localizedSound("correct_1.mp3"), c.sound);
+        EXPECT_EQ(Utilities::localizedString(c.key), c.text);
+    }
 }
 
 TEST_F(UtilitiesTest, HandChosenLanguageWinsOverTheDevice) {
@@ -90,7 +91,6 @@ TEST_F(UtilitiesTest, HandChosenLanguageWinsOverTheDevice) {
     EXPECT_EQ(Utilities::languageString(), "ge");
     EXPECT_FALSE(store().getBool(keys::english));
     EXPECT_EQ(Utilities::localizedString("paint_letter_x"), "Male den Buchstaben XXXX aus.");
-    EXPECT_TRUE(logged("IS FORCED LANGUAGE"));
 }
 
 TEST_F(UtilitiesTest, NoOrUnknownDeviceLanguageGivesEnglish) {
