@@ -7,13 +7,6 @@
 
 using namespace engine;
 
-struct RobotQuestion {
-    int targetHeight;
-    const char* english;
-    const char* key;
-    const char* sound;
-};
-
 namespace {
 
 constexpr RobotQuestion kTallest = {3, "Paint the tallest robot.", "paint_tallest", "qgame5.mp3"};

@@ -6,7 +6,13 @@
 
 #include "game/frame/pick_one.h"
 
-struct RobotQuestion;
+// What tells the twins apart: the asked height (1 short to 3 tall) and the question.
+struct RobotQuestion {
+    int targetHeight;
+    const char* english;
+    const char* key;
+    const char* sound;
+};
 
 class RobotHeights : public PickOneActivity {
   public:
@@ -16,7 +22,7 @@ class RobotHeights : public PickOneActivity {
     PickOneContent chooseContent() override;
 
   private:
-    const RobotQuestion& question_;
+    RobotQuestion question_;  // a copy: the activity keeps nothing it does not own
 };
 
 class Game5 : public RobotHeights {

@@ -8,14 +8,6 @@
 
 using namespace engine;
 
-struct SizeQuestion {
-    float targetScale;
-    float otherScales[2];
-    const char* english;
-    const char* key;
-    const char* sound;
-};
-
 namespace {
 
 constexpr SizeQuestion kBiggest = {

@@ -6,7 +6,14 @@
 
 #include "game/frame/pick_one.h"
 
-struct SizeQuestion;
+// What tells the twins apart: the asked size, the two other sizes in slot order and the question.
+struct SizeQuestion {
+    float targetScale;
+    float otherScales[2];
+    const char* english;
+    const char* key;
+    const char* sound;
+};
 
 class AnimalSizes : public PickOneActivity {
   public:
@@ -16,7 +23,7 @@ class AnimalSizes : public PickOneActivity {
     PickOneContent chooseContent() override;
 
   private:
-    const SizeQuestion& question_;
+    SizeQuestion question_;  // a copy: the activity keeps nothing it does not own
 };
 
 class Game8 : public AnimalSizes {

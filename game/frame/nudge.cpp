@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-std::unique_ptr<Nudge> Nudge::create(Activity& activity) { return std::make_unique<Nudge>(activity); }
+std::unique_ptr<Nudge> Nudge::create() { return std::make_unique<Nudge>(); }
 
 void Nudge::describe(Fields& fields) const {
     Node::describe(fields);
@@ -37,10 +37,11 @@ void Nudge::restart() {
 }
 
 void Nudge::askAgain(float) {
-    const Question* question = activity_.container();
-    if (!question || question->isFinished()) return;
+    const auto* question = dynamic_cast<const Question*>(parent());
+    Activity* activity = question ? question->activity() : nullptr;
+    if (!activity || question->isFinished()) return;
     ++nudges_;
     log("nudge %d: asking again", nudges_);
-    activity_.askQuestion();
+    activity->askQuestion();
     restart();
 }

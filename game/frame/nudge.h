@@ -10,16 +10,13 @@
 
 #include "engine/core/node.h"
 
-class Activity;
-
 class Nudge : public engine::Node {
   public:
     static constexpr float kWait = 10;
     static constexpr int kMostPerQuestion = 2;
 
-    // Asks `activity` again; it must be a sibling under the same container.
-    static std::unique_ptr<Nudge> create(Activity& activity);
-    explicit Nudge(Activity& activity) : activity_(activity) {}
+    // Asks its container's activity again (it keeps no hold on it: the container is asked each time).
+    static std::unique_ptr<Nudge> create();
     std::string typeName() const override { return "Nudge"; }
     void describe(engine::Fields& fields) const override;
 
@@ -33,6 +30,5 @@ class Nudge : public engine::Node {
     void restart();
     void askAgain(float dt);
 
-    Activity& activity_;
     int nudges_ = 0;
 };

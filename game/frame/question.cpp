@@ -42,13 +42,20 @@ void Question::describe(Fields& fields) const {
 
 GameLayer* Question::screen() const { return dynamic_cast<GameLayer*>(parent()); }
 
+Activity* Question::activity() const {
+    for (Node* child : children()) {
+        if (auto* activity = dynamic_cast<Activity*>(child)) return activity;
+    }
+    return nullptr;
+}
+
 void Question::onEnter() {
     Layer::onEnter();
     auto activity = makeActivity_ ? makeActivity_(number_) : nullptr;
     if (!activity) return;
-    auto* asked = dynamic_cast<Activity*>(activity.get());
+    const bool asked = dynamic_cast<Activity*>(activity.get()) != nullptr;
     addChild(std::move(activity), 0);
-    if (asked && director().store().getBool(keys::nudge)) addChild(Nudge::create(*asked));
+    if (asked && director().store().getBool(keys::nudge)) addChild(Nudge::create());
     ProgressRecord::get().questionStarted(number_);
     playing_ = true;
     startedAt_ = director().time();

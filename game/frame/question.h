@@ -8,6 +8,7 @@
 
 #include "engine/core/node.h"
 
+class Activity;
 class GameLayer;
 
 // The activity layer for question n, or null when n has none (the application hands in its table).
@@ -39,6 +40,8 @@ class Question : public engine::Layer {
     int number() const { return number_; }
     bool isFinished() const { return finished_; }
     GameLayer* screen() const;
+    // The activity asked in this question (null before it entered the stage).
+    Activity* activity() const;
 
   private:
     void rightAnswerLag(float dt);
