@@ -18,6 +18,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_names.h"
+#include "engine/platform/held_output.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -70,23 +71,13 @@ int mixerVolume(float volume) {
 class SdlAudio : public Audio {
   public:
     SdlAudio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            warn("no sound: the audio system does not start (%s)", SDL_GetError());
-            return;
+        std::string problem;
+        {
+            const HeldLibraryOutput held;
+            problem = start();
         }
-        subsystem_ = true;
-        mix_ = mixer();
-        if (!mix_) {
-            warn("no sound: SDL_mixer does not load (%s)", SDL_GetError());
-            return;
-        }
-        mix_->Init(MIX_INIT_MP3);
-        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            warn("no sound: no audio device opens (%s)", Mix_GetError());
-            return;
-        }
-        open_ = true;
-        mix_->AllocateChannels(kChannels);
+        // Said once, in the game's words; what the sound libraries printed is in the --verbose log.
+        if (!problem.empty()) warn("no sound: %s", problem.c_str());
     }
 
     ~SdlAudio() override {
@@ -162,6 +153,21 @@ class SdlAudio : public Audio {
     float musicVolume() const override { return musicVolume_; }
 
   private:
+    // Why there is no sound, or nothing when it opened.
+    std::string start() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return std::string("the audio system does not start (") + SDL_GetError() + ")";
+        subsystem_ = true;
+        mix_ = mixer();
+        if (!mix_) return std::string("SDL_mixer does not load (") + SDL_GetError() + ")";
+        mix_->Init(MIX_INIT_MP3);
+        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+            return std::string("no audio device opens (") + Mix_GetError() + ")";
+        open_ = true;
+        mix_->AllocateChannels(kChannels);
+        return {};
+    }
+
     // Effects played but not preloaded stay decoded up to this many bytes (a spoken word is a few
     // hundred kilobytes); beyond it, those played longest ago go once they have finished.
     static constexpr std::size_t kPlayedBudget = 8u << 20;

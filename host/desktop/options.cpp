@@ -96,7 +96,9 @@ const std::vector<OptionSpec> kOptions = {
          out.assetsDir = v;
          return {};
      }},
-    {"--verbose", "", "print the game's diagnostic lines", &Options::verbose},
+    {"--verbose", "",
+     "print the game's diagnostic lines, and what the sound and video libraries print as they start",
+     &Options::verbose},
     {"--headless", "", "no window and no sound: virtual clock, scripted input, trace", &Options::headless},
     {"--seed", "N", "seed of the random source (headless default 1)", nullptr,
      [](const std::string& v, Options& out) -> std::string {

@@ -21,6 +21,7 @@
 #include "engine/gfx/surface_renderer.h"
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
+#include "engine/platform/held_output.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
@@ -359,7 +360,14 @@ int runWindow(const Options& options) {
                              if (verbose) std::cerr << line << "\n";
                          },
                          [](const std::string& line) { std::cerr << line << "\n"; }});
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        // A video driver that is tried and not there may print on its own (Wayland's about
+        // XDG_RUNTIME_DIR); the --verbose log keeps it.
+        const engine::HeldLibraryOutput held;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         std::cerr << "kolirama: cannot open a window (" << SDL_GetError()
                   << "); run it headless: kolirama --headless --trace -\n";
         return 1;

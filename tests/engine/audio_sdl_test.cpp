@@ -1,10 +1,17 @@
 // The SDL_mixer backend on SDL's dummy audio driver (no device needed): effects and music from
 // real files play, volumes are kept, and an unknown or empty name plays nothing and logs once.
+// Without sound the game says so once, and the sound libraries' own lines stay in the log.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/platform/held_output.h"
 #include "gfx_fixture.h"
 
 namespace enginetest {
@@ -27,7 +34,7 @@ std::string wav() {
 }
 
 class SdlAudioTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -77,6 +84,48 @@ TEST_F(SdlAudioTest, PlaysTheGamesMp3Sounds) {
     audio->playMusic("magic.mp3", false);
     EXPECT_TRUE(audio->isMusicPlaying());
     EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
+// What reaches standard error (the file descriptor, as libraries write it) while `run` runs.
+template <class Run>
+std::string standardErrorOf(Run run) {
+    std::FILE* file = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(file), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST_F(SdlAudioTest, WithoutSoundItSaysSoOnceAndTheLibrariesLinesGoToTheLog) {
+    std::vector<std::string> diagnostics, warnings;
+    engine::setLogSinks({[&](const std::string& line) { diagnostics.push_back(line); },
+                         [&](const std::string& line) { warnings.push_back(line); }});
+    // A library printing by itself while a device starts, as ALSA does without a sound card.
+    const std::string printed = standardErrorOf([] {
+        const engine::HeldLibraryOutput held;
+        const char lines[] = "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\nsecond line\n";
+        ASSERT_EQ(::write(STDERR_FILENO, lines, sizeof lines - 1), static_cast<ssize_t>(sizeof lines - 1));
+    });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(diagnostics,
+              (std::vector<std::string>{"ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default",
+                                        "second line"}));
+
+    diagnostics.clear();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::unique_ptr<engine::Audio> audio;
+    EXPECT_EQ(standardErrorOf([&] { audio = engine::makeSdlAudio(); }), "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("no sound: ", 0), 0u) << warnings[0];
+    audio->playEffect("button.wav");
+    EXPECT_EQ(warnings.size(), 1u) << "said once";
 }
 
 }  // namespace
