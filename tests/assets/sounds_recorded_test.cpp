@@ -99,17 +99,26 @@ TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
     struct Case {
         const char* file;
         double seconds;
-        const char* complaint;
+        const char* complaint;  // the line's start and, after how long the take lasts, its end
+        const char* end;
     };
-    for (const Case& c : {Case{"qgame1.wav", 1.8, "the next sound starts at 1.60 s"},
-                          Case{"l1.wav", 0.15, "too short to hear"},
-                          Case{"l1.wav", 1.1, "the next sound of its row follows at 1.00 s"}}) {
+    // A take too long says in one line which file, how long it lasts and how long it may last.
+    for (const Case& c :
+         {Case{"qgame1.wav", 1.8, "/recorded/qgame1.wav lasts 1.8",
+               " s, but qgame1.mp3 may last 1.55 s (the next sound starts at 1.60 s): record it shorter"},
+          Case{"l1.wav", 0.15, "too short to hear", ""},
+          Case{"l1.wav", 1.1, "/recorded/l1.wav lasts 1.1",
+               " s, but l1.mp3 may last 0.95 s (the next sound of its row follows at 1.00 s): record it "
+               "shorter"}}) {
         fs::remove_all(dir_ / "recorded");
         fs::create_directories(dir_ / "recorded");
         writeTake(dir_ / "recorded" / c.file, c.seconds);
         ToolRun run = speak();
         EXPECT_NE(run.status, 0) << c.file << "\n" << run.report;
-        EXPECT_NE(run.report.find(c.complaint), std::string::npos) << run.report;
+        const auto at = run.report.find(c.complaint);
+        ASSERT_NE(at, std::string::npos) << run.report;
+        const std::string line = run.report.substr(at, run.report.find('\n', at) - at);
+        EXPECT_TRUE(line.ends_with(c.end)) << line;
     }
 }
 

@@ -172,10 +172,6 @@ std::string oneLine(const std::string& text) {
 }
 
 // For a clip that is too long: what was already tried.
-std::string howMade(const Made& m) {
-    return m.rate == 0 ? "as recorded" : "even spoken at rate " + std::to_string(m.rate);
-}
-
 std::map<std::string, Made> readCache(const std::string& path) {
     std::map<std::string, Made> cache;
     std::vector<TableRow> rows;
@@ -638,6 +634,22 @@ std::string switchedLanguage(const std::string& reading) {
     return "";
 }
 
+// One line for a clip that lasts longer than it may: which clip (the recording's own file when it
+// is one), how long it lasts, how long it may last and why.
+void reportTooLong(const char* level, const Options& o, const std::string& base, const std::string& file,
+                   const Made& m, double limit, const std::string& why) {
+    if (m.rate == 0) {
+        std::fprintf(stderr, "%s: %s/%s lasts %.2f s, but %s may last %.2f s (%s): record it shorter\n",
+                     level, o.recorded.c_str(), recordingName(base).c_str(), m.end, file.c_str(), limit,
+                     why.c_str());
+    } else {
+        std::fprintf(
+            stderr,
+            "%s: %s lasts %.2f s even spoken at rate %d, but may last %.2f s (%s): say it shorter in %s\n",
+            level, file.c_str(), m.end, m.rate, limit, why.c_str(), o.lines.c_str());
+    }
+}
+
 // Timing and reading checks, on fresh and cached clips alike: the number of faults found.
 int checkClips(const Options& o, const Tables& t, const std::map<std::string, Made>& cache) {
     const char* level = t.complete() ? "error" : "warning";
@@ -665,8 +677,8 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
         auto q = cache.find(fileName(o.code, base));
         if (q == cache.end()) continue;
         if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
-            std::fprintf(stderr, "%s: %s ends at %.2f s %s, but the next sound starts at %.2f s\n", level,
-                         q->first.c_str(), q->second.end, howMade(q->second).c_str(), d.seconds);
+            reportTooLong(level, o, base, q->first, q->second, d.seconds - kGapBeforeNext,
+                          "the next sound starts at " + seconds(d.seconds));
             ++violations;
         } else if (!d.together() && base.rfind("qgame", 0) == 0 &&
                    q->second.end < d.seconds - kLongestWait - 0.05) {
@@ -687,10 +699,8 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
         auto c = cache.find(fileName(o.code, base));
         if (c == cache.end() || !t.expectedSet.count(base)) continue;
         if (c->second.end > spacing - kGapBeforeNext + 1e-6) {
-            std::fprintf(stderr,
-                         "%s: %s ends at %.2f s %s, but the next sound of its row follows at %.2f s: "
-                         "say it shorter\n",
-                         level, c->first.c_str(), c->second.end, howMade(c->second).c_str(), spacing);
+            reportTooLong(level, o, base, c->first, c->second, spacing - kGapBeforeNext,
+                          "the next sound of its row follows at " + seconds(spacing));
             ++violations;
         }
     }
