@@ -1,5 +1,5 @@
 // Sound decoding and measuring for the sound checks.
-#include "sounds_decoding.hpp"
+#include "sounds_decoding.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sounds_decoding.hpp"
+#include "sounds_decoding.h"
 
 namespace fs = std::filesystem;
 using namespace sounds_check;

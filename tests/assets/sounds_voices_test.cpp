@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "sounds_decoding.hpp"
+#include "sounds_decoding.h"
 
 using namespace sounds_check;
 

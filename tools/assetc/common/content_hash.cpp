@@ -1,7 +1,7 @@
 // Whole-file hashing for cache keys.
-#include "common/content_hash.hpp"
+#include "tools/assetc/common/content_hash.h"
 
-#include "common/files.hpp"
+#include "tools/assetc/common/files.h"
 
 namespace assetc {
 

@@ -1,5 +1,5 @@
 // Scratch-then-rename file writing.
-#include "common/files.hpp"
+#include "tools/assetc/common/files.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // posix_spawnp wrapper.
-#include "common/run_program.hpp"
+#include "tools/assetc/common/run_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,5 +1,5 @@
 // Escaping text for XML.
-#include "xml_text.hpp"
+#include "tools/assetc/common/xml_text.h"
 
 namespace assetc {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/content_hash.hpp"
-#include "common/files.hpp"
+#include "tools/assetc/common/content_hash.h"
+#include "tools/assetc/common/files.h"
 
 namespace fs = std::filesystem;
 

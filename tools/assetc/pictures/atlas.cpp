@@ -2,7 +2,7 @@
 // per frame, where it lies on its page and where the trimmed part sits inside the full picture
 // (ow/oh/ox/oy), so the game sees every frame at its full size and an outline and its fill stay
 // aligned. A frame off the atlas's own page names its page in its own "texture".
-#include "atlas.h"
+#include "tools/assetc/pictures/atlas.h"
 
 #include <fnmatch.h>
 #include <plist/plist++.h>
@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "files.h"
-#include "packer.h"
+#include "tools/assetc/pictures/files.h"
+#include "tools/assetc/pictures/packer.h"
 
 namespace pictures {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render_cache.h"
+#include "tools/assetc/pictures/render_cache.h"
 
 namespace pictures {
 

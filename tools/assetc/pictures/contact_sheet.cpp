@@ -1,5 +1,5 @@
 // Cairo draws the sheet; pictures bigger than a cell are shown scaled down (the label says so).
-#include "contact_sheet.h"
+#include "tools/assetc/pictures/contact_sheet.h"
 
 #include <cairo.h>
 
@@ -118,8 +118,9 @@ bool writeContactSheet(const std::filesystem::path& file, const std::string& tit
     cairo_move_to(cr, kGap, 40);
     cairo_show_text(cr, (title + "  (" + std::to_string(pictures.size()) + " pictures)").c_str());
     cairo_set_font_size(cr, 16);
-    cairo_show_text(cr, "     +f: the frame f-NAME lies under it, tinted in a crayon colour;"
-                        " (small): shown scaled down; the light box is the full picture");
+    cairo_show_text(cr,
+                    "     +f: the frame f-NAME lies under it, tinted in a crayon colour;"
+                    " (small): shown scaled down; the light box is the full picture");
 
     int crayon = 0;
     for (const auto& c : cells) {

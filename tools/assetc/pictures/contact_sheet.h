@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "render_cache.h"
+#include "tools/assetc/pictures/render_cache.h"
 
 namespace pictures {
 

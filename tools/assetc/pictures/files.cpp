@@ -1,5 +1,5 @@
 // The listing of drawings in a folder.
-#include "files.h"
+#include "tools/assetc/pictures/files.h"
 
 #include <algorithm>
 

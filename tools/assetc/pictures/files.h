@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/files.hpp"
+#include "tools/assetc/common/files.h"
 
 namespace pictures {
 

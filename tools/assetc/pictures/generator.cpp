@@ -5,7 +5,7 @@
 // A template may mark one element <g id="fit" data-fit="X Y W H MODE" transform="{{fit}}">: the
 // generator measures what that element paints and sets {{fit}} so it sits centred in the box
 // (MODE "width": squeezed sideways only, keeping the baseline — for letters; "both": scaled evenly).
-#include "generator.h"
+#include "tools/assetc/pictures/generator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include <sstream>
 #include <vector>
 
-#include "files.h"
-#include "svg_render.h"
+#include "tools/assetc/pictures/files.h"
+#include "tools/assetc/pictures/svg_render.h"
 
 namespace pictures {
 

@@ -1,5 +1,5 @@
 // PNG reading and writing through libpng, and the pixel helpers the packer needs.
-#include "image.h"
+#include "tools/assetc/pictures/image.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "common/files.hpp"
+#include "tools/assetc/common/files.h"
 
 namespace pictures {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "atlas.h"
-#include "contact_sheet.h"
-#include "files.h"
-#include "generator.h"
-#include "particles.h"
-#include "render_cache.h"
+#include "tools/assetc/pictures/atlas.h"
+#include "tools/assetc/pictures/contact_sheet.h"
+#include "tools/assetc/pictures/files.h"
+#include "tools/assetc/pictures/generator.h"
+#include "tools/assetc/pictures/particles.h"
+#include "tools/assetc/pictures/render_cache.h"
 
 using namespace pictures;
 

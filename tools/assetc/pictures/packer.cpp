@@ -1,7 +1,7 @@
 // Shelf packing: frames sorted by height fill rows left to right; a new row starts when the
 // next frame does not fit. Trying many widths and keeping the least area gives pages that are
 // nearly full for the kind of pictures the game has (many similar sizes).
-#include "packer.h"
+#include "tools/assetc/pictures/packer.h"
 
 #include <algorithm>
 #include <cstdlib>

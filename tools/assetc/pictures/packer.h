@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "image.h"
+#include "tools/assetc/pictures/image.h"
 
 namespace pictures {
 

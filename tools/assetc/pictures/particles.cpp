@@ -2,7 +2,7 @@
 // a broken file or a texture that no drawing provides before the game ever sees it. The output
 // folder keeps only what this run made: a broken or removed effect leaves nothing stale behind
 // for the checks to mistake for a good one.
-#include "particles.h"
+#include "tools/assetc/pictures/particles.h"
 
 #include <plist/plist++.h>
 
@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "files.h"
-#include "render_cache.h"
+#include "tools/assetc/pictures/files.h"
+#include "tools/assetc/pictures/render_cache.h"
 
 namespace pictures {
 

@@ -1,7 +1,7 @@
 // The cache keeps, per picture, "NAME.key" (hash of the source and of this program) beside
 // "NAME.png" and "NAME.fill.png" (fast-compressed), so a rebuild after editing one drawing
 // renders only that drawing.
-#include "render_cache.h"
+#include "tools/assetc/pictures/render_cache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <map>
 #include <thread>
 
-#include "common/content_hash.hpp"
-#include "files.h"
-#include "svg_render.h"
+#include "tools/assetc/common/content_hash.h"
+#include "tools/assetc/pictures/files.h"
+#include "tools/assetc/pictures/svg_render.h"
 
 namespace pictures {
 

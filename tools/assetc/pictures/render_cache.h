@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "tools/assetc/pictures/image.h"
 
 namespace pictures {
 

@@ -1,6 +1,6 @@
 // librsvg + cairo rendering. Cairo surfaces are premultiplied ARGB in native byte order; every
 // picture leaves here as straight RGBA so the PNG files and the packer never see premultiplied data.
-#include "svg_render.h"
+#include "tools/assetc/pictures/svg_render.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "image.h"
+#include "tools/assetc/pictures/image.h"
 
 namespace pictures {
 

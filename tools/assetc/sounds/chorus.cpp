@@ -1,10 +1,10 @@
 // The crowd that says the cheers.
-#include "chorus.hpp"
+#include "tools/assetc/sounds/chorus.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "text_table.hpp"
+#include "tools/assetc/sounds/text_table.h"
 
 namespace assetc {
 

@@ -1,5 +1,5 @@
 // Clip levelling and trimming.
-#include "clip_ops.hpp"
+#include "tools/assetc/sounds/clip_ops.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // MP3 encoding through lame.
-#include "mp3_encoder.hpp"
+#include "tools/assetc/sounds/mp3_encoder.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "common/files.hpp"
-#include "common/run_program.hpp"
+#include "tools/assetc/common/files.h"
+#include "tools/assetc/common/run_program.h"
 
 namespace assetc {
 

@@ -1,9 +1,9 @@
 // Replacing mispronounced words in a voice line.
-#include "pronounce.hpp"
+#include "tools/assetc/sounds/pronounce.h"
 
 #include <algorithm>
 
-#include "text_table.hpp"
+#include "tools/assetc/sounds/text_table.h"
 
 namespace assetc {
 namespace {

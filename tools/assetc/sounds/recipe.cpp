@@ -1,5 +1,5 @@
 // Recipe parsing.
-#include "recipe.hpp"
+#include "tools/assetc/sounds/recipe.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "common/content_hash.hpp"
+#include "tools/assetc/common/content_hash.h"
 
 namespace assetc {
 namespace {

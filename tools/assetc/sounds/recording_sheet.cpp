@@ -1,8 +1,8 @@
 // The recording script of one language.
-#include "recording_sheet.hpp"
+#include "tools/assetc/sounds/recording_sheet.h"
 
-#include "common/files.hpp"
-#include "common/xml_text.hpp"
+#include "tools/assetc/common/files.h"
+#include "tools/assetc/common/xml_text.h"
 
 namespace assetc {
 

@@ -1,5 +1,5 @@
 // Tone and noise rendering.
-#include "synth.hpp"
+#include "tools/assetc/sounds/synth.h"
 
 #include <algorithm>
 #include <cmath>

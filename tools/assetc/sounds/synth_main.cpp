@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "clip_ops.hpp"
-#include "common/files.hpp"
-#include "mp3_encoder.hpp"
-#include "recipe.hpp"
-#include "synth.hpp"
+#include "tools/assetc/common/files.h"
+#include "tools/assetc/sounds/clip_ops.h"
+#include "tools/assetc/sounds/mp3_encoder.h"
+#include "tools/assetc/sounds/recipe.h"
+#include "tools/assetc/sounds/synth.h"
 
 namespace fs = std::filesystem;
 using namespace assetc;

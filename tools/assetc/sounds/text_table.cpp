@@ -1,5 +1,5 @@
 // Tab-separated table reading.
-#include "text_table.hpp"
+#include "tools/assetc/sounds/text_table.h"
 
 #include <fstream>
 

@@ -30,15 +30,15 @@
 #include <thread>
 #include <vector>
 
-#include "chorus.hpp"
-#include "clip_ops.hpp"
-#include "common/content_hash.hpp"
-#include "common/files.hpp"
-#include "common/run_program.hpp"
-#include "mp3_encoder.hpp"
-#include "pronounce.hpp"
-#include "recording_sheet.hpp"
-#include "text_table.hpp"
+#include "tools/assetc/common/content_hash.h"
+#include "tools/assetc/common/files.h"
+#include "tools/assetc/common/run_program.h"
+#include "tools/assetc/sounds/chorus.h"
+#include "tools/assetc/sounds/clip_ops.h"
+#include "tools/assetc/sounds/mp3_encoder.h"
+#include "tools/assetc/sounds/pronounce.h"
+#include "tools/assetc/sounds/recording_sheet.h"
+#include "tools/assetc/sounds/text_table.h"
 
 namespace fs = std::filesystem;
 using namespace assetc;

@@ -1,5 +1,5 @@
 // Mono 16-bit PCM WAV reading and writing.
-#include "wave_file.hpp"
+#include "tools/assetc/sounds/wave_file.h"
 
 #include <algorithm>
 #include <cmath>

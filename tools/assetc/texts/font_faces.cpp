@@ -1,11 +1,11 @@
 // Reading the font choices and writing what the engine reads about them.
-#include "font_faces.hpp"
+#include "tools/assetc/texts/font_faces.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
-#include "common/xml_text.hpp"
+#include "tools/assetc/common/xml_text.h"
 
 namespace texts {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/files.hpp"
-#include "common/run_program.hpp"
-#include "font_faces.hpp"
-#include "text_table.hpp"
+#include "tools/assetc/common/files.h"
+#include "tools/assetc/common/run_program.h"
+#include "tools/assetc/texts/font_faces.h"
+#include "tools/assetc/texts/text_table.h"
 
 namespace fs = std::filesystem;
 using namespace texts;

@@ -1,6 +1,6 @@
 // Text table checks. Persian and Arabic texts must hold no digits: the label renderer has no
 // bidirectional algorithm, so a number inside right-to-left text would come out reversed.
-#include "text_table.hpp"
+#include "tools/assetc/texts/text_table.h"
 
 #include <cjson/cJSON.h>
 

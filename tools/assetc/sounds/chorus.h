@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wave_file.hpp"
+#include "tools/assetc/sounds/wave_file.h"
 
 namespace assetc {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "wave_file.hpp"
+#include "tools/assetc/sounds/wave_file.h"
 
 namespace assetc {
 

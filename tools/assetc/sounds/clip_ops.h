@@ -2,7 +2,7 @@
 // a soft limiter so nothing clips, and short fades so no clip starts or stops with a click.
 #pragma once
 
-#include "wave_file.hpp"
+#include "tools/assetc/sounds/wave_file.h"
 
 namespace assetc {
 

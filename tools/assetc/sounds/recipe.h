@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "synth.hpp"
+#include "tools/assetc/sounds/synth.h"
 
 namespace assetc {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text_table.hpp"
+#include "tools/assetc/texts/text_table.h"
 
 namespace texts {
 
