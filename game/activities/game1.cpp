@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/util/settings_keys.h"
+#include "game/util/services.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -46,6 +46,6 @@ PickOneContent Game1::chooseContent() {
 }
 
 std::string Game1::bannerString(const BannerText& banner) {
-    if (!director().store().getBool(keys::english)) log("redone string");
+    if (!english()) log("redone string");
     return bannerText(banner);
 }

@@ -10,7 +10,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/frame/question.h"
-#include "game/util/settings_keys.h"
+#include "game/util/services.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -84,7 +84,7 @@ void Game10::onExit() {
 void Game10::askQuestion() {
     if (counting_) return;
     PickOneActivity::askQuestion();
-    if (director().store().getBool(keys::english)) {
+    if (english()) {
         schedule(
             "playLastSound", [this](float dt) { playLastSound(dt); }, 2.0f);
     }

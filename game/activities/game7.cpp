@@ -5,7 +5,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
-#include "game/util/settings_keys.h"
+#include "game/util/services.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -50,7 +50,7 @@ PickOneContent Game7::chooseContent() {
 // The shape's name comes from the text table only for a banner from the table; an English banner
 // looks nothing up.
 std::string Game7::bannerString(const BannerText& banner) {
-    if (director().store().getBool(keys::english)) return banner.english;
+    if (english()) return banner.english;
     const std::string text = Utilities::localizedString(banner.key);
     const std::string name = Utilities::localizedString(kNameKeys[shapes_[targetSlot_] - 1]);
     return Utilities::replaceStringWithStringFromString("XXXX", name, text);

@@ -7,14 +7,10 @@
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
 #include "game/util/captions.h"
-#include "game/util/settings_keys.h"
+#include "game/util/services.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
-
-namespace {
-bool english() { return director().store().getBool(keys::english); }
-}  // namespace
 
 std::string letterItemSound(int letter) {
     const std::string name = Utilities::append("l", letter, ".mp3");

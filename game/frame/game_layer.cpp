@@ -13,14 +13,13 @@
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
 
 namespace {
-
-Store& store() { return director().store(); }
 
 std::string crayonFrame(int i) { return Utilities::append("cp_", i + 1, ".png"); }
 

@@ -13,14 +13,13 @@
 #include "game/frame/game_layer.h"
 #include "game/frame/nudge.h"
 #include "game/progress/progress_record.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
 
 namespace {
-
-bool english() { return director().store().getBool(keys::english); }
 
 void playEffect(const std::string& name) { director().audio().playEffect(name); }
 

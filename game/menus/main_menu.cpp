@@ -20,15 +20,13 @@
 #include "game/menus/language.h"
 #include "game/menus/settings.h"
 #include "game/util/captions.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
 
 namespace {
-
-Store& store() { return director().store(); }
-Audio& audio() { return director().audio(); }
 
 std::unique_ptr<ScaleButton> button(const std::string& file, float scale, MenuItem::Callback callback) {
     auto b = ScaleButton::itemWithFiles(file, file, std::move(callback));

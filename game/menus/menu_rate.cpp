@@ -11,6 +11,7 @@
 #include "game/app/screens.h"
 #include "game/frame/scale_button.h"
 #include "game/util/captions.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -18,9 +19,6 @@ using namespace engine;
 
 namespace {
 
-Store& store() { return director().store(); }
-Audio& audio() { return director().audio(); }
-bool english() { return store().getBool(keys::english); }
 std::string voice(const std::string& name) { return english() ? name : Utilities::localizedSound(name); }
 
 // English pictures carry their words; the other languages get the table's word on a plain one.

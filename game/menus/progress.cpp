@@ -14,6 +14,7 @@
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
 #include "game/util/captions.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -35,8 +36,6 @@ constexpr float kClearFaceWidth = 220;
 constexpr float kClearFaceRight = 12;
 constexpr float kClearMargin = 12;
 constexpr float kClearCaptionSize = 26;
-
-Store& store() { return director().store(); }
 
 std::string text(const std::string& key) { return Utilities::localizedString(key); }
 

@@ -16,6 +16,7 @@
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
 #include "game/util/captions.h"
+#include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -68,10 +69,6 @@ Vec2 boardPosition(int n) {
 void scaleToWidth(Node& node, float width) {
     if (node.contentSize().width > 0) node.setScale(width / node.contentSize().width);
 }
-
-Store& store() { return director().store(); }
-Audio& audio() { return director().audio(); }
-bool english() { return store().getBool(keys::english); }
 
 std::unique_ptr<ScaleButton> frameButton(const std::string& frame, MenuItem::Callback callback) {
     return ScaleButton::itemWithSprites(Sprite::createWithFrame(frame), Sprite::createWithFrame(frame),
