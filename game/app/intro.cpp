@@ -8,25 +8,20 @@
 #include "engine/gfx/sprite.h"
 #include "engine/platform/log.h"
 #include "game/app/screens.h"
+#include "game/util/screen.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
 
 std::unique_ptr<Scene> Intro::scene() {
-    auto scene = Scene::create();
     auto layer = create();
     layer->setAnchorPoint({0, 0});
     layer->setScale(Utilities::getScaleNeededForInnerLayer());
     log("NEW POS : %f, %f", layer->position().x, layer->position().y);
-    scene->addChild(std::move(layer));
-    return scene;
+    return sceneOf(std::move(layer));
 }
 
-std::unique_ptr<Intro> Intro::create() {
-    auto layer = std::make_unique<Intro>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<Intro> Intro::create() { return buildLayer(&Intro::init); }
 
 void Intro::init() {
     director().audio().playEffect("qmtag.mp3");

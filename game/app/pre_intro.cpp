@@ -5,21 +5,16 @@
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "game/app/intro.h"
+#include "game/util/screen.h"
 
 std::unique_ptr<engine::Scene> PreIntro::scene() {
-    auto scene = engine::Scene::create();
     auto layer = create();
     layer->setAnchorPoint({0, 0});
     engine::log("NEW POS : %f, %f", layer->position().x, layer->position().y);
-    scene->addChild(std::move(layer));
-    return scene;
+    return sceneOf(std::move(layer));
 }
 
-std::unique_ptr<PreIntro> PreIntro::create() {
-    auto layer = std::make_unique<PreIntro>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<PreIntro> PreIntro::create() { return buildLayer(&PreIntro::init); }
 
 void PreIntro::init() {
     engine::director().audio().preloadEffect("qmtag.mp3");

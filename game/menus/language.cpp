@@ -9,22 +9,15 @@
 #include "game/app/screens.h"
 #include "game/menus/back_button.h"
 #include "game/menus/settings.h"
+#include "game/util/screen.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
 
-std::unique_ptr<Scene> Language::scene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> Language::scene() { return sceneOf(create()); }
 
-std::unique_ptr<Language> Language::create() {
-    auto layer = std::make_unique<Language>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<Language> Language::create() { return buildLayer(&Language::init); }
 
 void Language::init() {
     auto* inner = add(Layer::create(), 2);

@@ -20,6 +20,7 @@
 #include "game/menus/language.h"
 #include "game/menus/settings.h"
 #include "game/util/captions.h"
+#include "game/util/screen.h"
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -49,17 +50,9 @@ constexpr float kCaptionMargin = 10;
 
 }  // namespace
 
-std::unique_ptr<Scene> MainMenu::scene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> MainMenu::scene() { return sceneOf(create()); }
 
-std::unique_ptr<MainMenu> MainMenu::create() {
-    auto layer = std::make_unique<MainMenu>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<MainMenu> MainMenu::create() { return buildLayer(&MainMenu::init); }
 
 void MainMenu::init() {
     themeStarted_ = store().getBool(keys::didPlaySecondSong);

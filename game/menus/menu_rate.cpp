@@ -11,6 +11,7 @@
 #include "game/app/screens.h"
 #include "game/frame/scale_button.h"
 #include "game/util/captions.h"
+#include "game/util/screen.h"
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -40,19 +41,13 @@ std::unique_ptr<ScaleButton> answerButton(const char* englishFile, const char* f
 }  // namespace
 
 std::unique_ptr<Scene> MenuRate::scene() {
-    auto scene = Scene::create();
     auto layer = create();
     layer->setAnchorPoint({0, 0});
     layer->setScale(Utilities::getScaleNeededForInnerLayer());
-    scene->addChild(std::move(layer));
-    return scene;
+    return sceneOf(std::move(layer));
 }
 
-std::unique_ptr<MenuRate> MenuRate::create() {
-    auto layer = std::make_unique<MenuRate>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<MenuRate> MenuRate::create() { return buildLayer(&MenuRate::init); }
 
 void MenuRate::init() {
     const float s = Utilities::getScaleNeededForInnerLayer();

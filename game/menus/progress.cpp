@@ -14,6 +14,7 @@
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
 #include "game/util/captions.h"
+#include "game/util/screen.h"
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -76,17 +77,9 @@ int minutes(std::int64_t seconds) { return static_cast<int>((seconds + 30) / 60)
 
 }  // namespace
 
-std::unique_ptr<Scene> Progress::scene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> Progress::scene() { return sceneOf(create()); }
 
-std::unique_ptr<Progress> Progress::create() {
-    auto layer = std::make_unique<Progress>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<Progress> Progress::create() { return buildLayer(&Progress::init); }
 
 void Progress::init() {
     setBackKeyEnabled(true);

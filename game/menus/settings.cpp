@@ -16,6 +16,7 @@
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
 #include "game/util/captions.h"
+#include "game/util/screen.h"
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -90,17 +91,9 @@ bool canShutDown() {
 
 void showMessage() { Utilities::warnSettings(); }
 
-std::unique_ptr<Scene> Settings::scene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> Settings::scene() { return sceneOf(create()); }
 
-std::unique_ptr<Settings> Settings::create() {
-    auto layer = std::make_unique<Settings>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<Settings> Settings::create() { return buildLayer(&Settings::init); }
 
 void Settings::init() {
     setBackKeyEnabled(true);

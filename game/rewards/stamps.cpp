@@ -16,6 +16,7 @@
 #include "engine/platform/store.h"
 #include "game/app/screens.h"
 #include "game/util/captions.h"
+#include "game/util/screen.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 
@@ -30,17 +31,9 @@ std::vector<Stamp>& Stamps::placedStamps() {
     return stamps;
 }
 
-std::unique_ptr<Scene> Stamps::scene() {
-    auto scene = Scene::create();
-    scene->addChild(create());
-    return scene;
-}
+std::unique_ptr<Scene> Stamps::scene() { return sceneOf(create()); }
 
-std::unique_ptr<Stamps> Stamps::create() {
-    auto layer = std::make_unique<Stamps>();
-    layer->init();
-    return layer;
-}
+std::unique_ptr<Stamps> Stamps::create() { return buildLayer(&Stamps::init); }
 
 void Stamps::init() {
     const Size window = director().windowSize();
