@@ -10,6 +10,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/frame/question.h"
+#include "game/util/draw_new.h"
 #include "game/util/services.h"
 #include "game/util/utilities.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 constexpr Vec2 kSlots[3] = {{270, 288}, {512, 288}, {754, 288}};
 constexpr const char* kPlurals[3] = {"balloons", "socks", "strawberries"};
-
-// A number from 2 to 8 that none of the first `drawn` numbers is.
-int drawNumber(const std::array<int, 3>& numbers, std::size_t drawn) {
-    for (;;) {
-        const int n = static_cast<int>(random32() % 7 + 2);
-        bool taken = false;
-        for (std::size_t i = 0; i < drawn; ++i) taken = taken || numbers[i] == n;
-        if (!taken) return n;
-    }
-}
 
 // A child counting things in Korean says 하나, 둘, 셋, not the digits' names 일, 이, 삼: the count
 // has its own words there; the number pictures keep the digits' names.
@@ -40,7 +31,10 @@ std::string countWord(int n) {
 }  // namespace
 
 PickOneContent Game10::chooseContent() {
-    for (std::size_t i = 0; i < numbers_.size(); ++i) numbers_[i] = drawNumber(numbers_, i);
+    // Numbers from 2 to 8, each unlike those before it.
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        numbers_[i] =
+            drawNew(std::span(numbers_.data(), i), [] { return static_cast<int>(random32() % 7 + 2); });
     const int right = static_cast<int>(random32() % 3);
     kind_ = static_cast<int>(random32() % 3);
     if (kind_ == 0) {

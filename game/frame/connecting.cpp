@@ -15,6 +15,7 @@
 #include "game/frame/game_layer.h"
 #include "game/frame/item_choice.h"
 #include "game/frame/question.h"
+#include "game/util/draw_new.h"
 #include "game/util/utilities.h"
 
 using namespace engine;
@@ -34,14 +35,8 @@ constexpr float kLineSymbol = 30;
 // A permutation of 0, 1, 2: each place drawn again until it differs from those before.
 std::array<int, 3> drawOrder() {
     std::array<int, 3> order{};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        bool taken = true;
-        while (taken) {
-            order[i] = static_cast<int>(random32() % 3);
-            taken = false;
-            for (std::size_t j = 0; j < i; ++j) taken = taken || order[j] == order[i];
-        }
-    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = drawNew(std::span(order.data(), i), [] { return static_cast<int>(random32() % 3); });
     return order;
 }
 
