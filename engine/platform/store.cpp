@@ -30,12 +30,44 @@ namespace fs = std::filesystem;
 
 using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
+// cJSON ends a text at a NUL, so a key "options_1\u0000x" would read as "options_1". The escape
+// is read as the noncharacter U+FFFF instead, which no setting holds either, and the entries
+// holding it are left out.
+constexpr const char* kNulMark = "\xEF\xBF\xBF";
+
+std::string markNuls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        if (text.compare(i + 1, 5, "u0000") == 0) {
+            out += "\\uFFFF";
+            i += 5;
+        } else {
+            out += text.substr(i, 2);
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool holdsNul(const char* text) { return std::strstr(text, kNulMark) != nullptr; }
+
 // Parses the whole text; false if it is not an object of booleans, integers and strings.
-bool parse(const std::string& text, std::map<std::string, Store::Value>& out) {
-    JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
+bool parse(const std::string& path, const std::string& text, std::map<std::string, Store::Value>& out) {
+    const std::string marked = markNuls(text);
+    JsonPtr root(cJSON_ParseWithLength(marked.data(), marked.size()), cJSON_Delete);
     if (!root || !cJSON_IsObject(root.get())) return false;
     for (const cJSON* item = root->child; item; item = item->next) {
         if (!item->string) return false;
+        if (holdsNul(item->string) || (cJSON_IsString(item) && holdsNul(item->valuestring))) {
+            warn("store: %s holds a setting with a NUL character in its name or text; it is left out",
+                 path.c_str());
+            continue;
+        }
         if (cJSON_IsBool(item)) {
             out[item->string] = cJSON_IsTrue(item) != 0;
         } else if (cJSON_IsNumber(item)) {
@@ -102,11 +134,13 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-Store::Store(std::string path) : path_(std::move(path)) {
+Store::Store(std::string path, Lock lock) : path_(std::move(path)), lockKind_(lock) {
     std::error_code ec;
-    // A folder that does not exist yet is taken at the first flush, which makes it.
-    if (fs::is_directory(folderOf(path_), ec)) {
-        if (lock()) {
+    if (lock == Lock::Elsewhere) {
+        shared_ = true;  // the settings' store has said so
+    } else if (fs::is_directory(folderOf(path_), ec)) {
+        // A folder that does not exist yet is taken at the first flush, which makes it.
+        if (this->lock()) {
             removeLeftTemporaries();
         } else {
             becomeShared();
@@ -118,23 +152,29 @@ Store::Store(std::string path) : path_(std::move(path)) {
         warn("store: %s is not a file; starting from the defaults", path_.c_str());
         return;
     }
-    std::optional<std::string> text = readFile(path_);
     std::map<std::string, Value> loaded;
-    if (text && parse(*text, loaded)) {
-        values_ = std::move(loaded);
-        return;
+    const auto size = fs::file_size(path_, ec);
+    if (!ec && size <= static_cast<std::uintmax_t>(kMostBytes)) {
+        std::optional<std::string> text = readFile(path_);
+        if (text && parse(path_, *text, loaded)) {
+            values_ = std::move(loaded);
+            return;
+        }
     }
+    const std::string why = !ec && size > static_cast<std::uintmax_t>(kMostBytes)
+                                ? "is larger than a settings file can be"
+                                : "could not be read";
     if (shared_) {
-        warn("store: %s could not be read; starting from the defaults", path_.c_str());
+        warn("store: %s %s; starting from the defaults", path_.c_str(), why.c_str());
         return;
     }
     std::string aside = asideName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) == 0)
-        warn("store: %s could not be read; kept as %s, starting from the defaults", path_.c_str(),
+        warn("store: %s %s; kept as %s, starting from the defaults", path_.c_str(), why.c_str(),
              aside.c_str());
     else
-        warn("store: %s could not be read nor set aside (%s); starting from the defaults", path_.c_str(),
-             std::strerror(errno));
+        warn("store: %s %s and could not be set aside (%s); starting from the defaults", path_.c_str(),
+             why.c_str(), std::strerror(errno));
 }
 
 Store Store::inMemory() { return Store(); }
@@ -145,6 +185,7 @@ Store::~Store() {
 
 Store::Store(Store&& other) noexcept
     : path_(std::move(other.path_)),
+      lockKind_(other.lockKind_),
       lockFd_(std::exchange(other.lockFd_, -1)),
       shared_(other.shared_),
       writes_(other.writes_),
@@ -154,7 +195,7 @@ Store::Store(Store&& other) noexcept
       onFlush_(std::move(other.onFlush_)) {}
 
 bool Store::lock() {
-    if (lockFd_ >= 0) return true;
+    if (lockKind_ == Lock::Held || lockFd_ >= 0) return true;
     const int fd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;  // nothing to hold: the flush says what goes wrong
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -168,8 +209,10 @@ bool Store::lock() {
 
 void Store::becomeShared() {
     shared_ = true;
-    warn("store: another game is using %s; this one plays on but does not save its settings",
-         folderOf(path_).c_str());
+    warn(
+        "store: another game is using %s; this one plays on but saves neither its settings nor its "
+        "progress",
+        folderOf(path_).c_str());
 }
 
 // Only the game holding the folder may do this: another one's file may be half written.
@@ -225,6 +268,11 @@ void Store::set(const std::string& key, const Value& value) { write(key, value);
 void Store::erase(const std::string& key) { values_.erase(key); }
 
 void Store::write(const std::string& key, Value value) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (key.find('\0') != std::string::npos || (text && text->find('\0') != std::string::npos)) {
+        warn("store: a setting with a NUL character in its name or text is not kept");
+        return;
+    }
     values_[key] = value;
     if (onWrite_) onWrite_(key, value);
 }

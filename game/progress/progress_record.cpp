@@ -53,14 +53,15 @@ bool known(const std::string& name) {
 ProgressRecord& ProgressRecord::get() {
     std::unique_ptr<ProgressRecord>& record = opened();
     if (!record) {
-        const std::string settings = director().store().path();
-        if (settings.empty()) {
+        const Store& settings = director().store();
+        if (settings.path().empty()) {
             record = std::make_unique<ProgressRecord>(Store::inMemory());
         } else {
-            // A folder of its own: the settings' folder is held by the settings while the game runs.
+            // Inside the data folder the settings hold: saved only by the game that holds it.
             const std::filesystem::path beside =
-                std::filesystem::path(settings).parent_path() / "progress" / "progress.json";
-            record = std::make_unique<ProgressRecord>(Store(beside.string()));
+                std::filesystem::path(settings.path()).parent_path() / "progress" / "progress.json";
+            record = std::make_unique<ProgressRecord>(
+                Store(beside.string(), settings.isShared() ? Store::Lock::Elsewhere : Store::Lock::Held));
         }
     }
     return *record;

@@ -169,6 +169,8 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithALogLineAndTheGameStartsFromDefaults)
         {"a fraction", R"({"whichCrayon": 2.5})"},
         {"a nested value", R"({"whichCrayon": {"a": 1}})"},
         {"binary", std::string("\x00\xff\x13{", 4)},
+        {"over a megabyte",
+         R"({"whichCrayon": 2, "lang": ")" + std::string(Store::kMostBytes, 'x') + R"("})"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +192,27 @@ TEST_F(StoreTest, ABrokenFileIsSetAsideWithALogLineAndTheGameStartsFromDefaults)
         fs::remove(path_);
         fs::remove(path_ + ".broken");
     }
+}
+
+// cJSON would end the key at the NUL, and "options_1\u0000x" would then pass for "options_1".
+TEST_F(StoreTest, AKeyOrTextHoldingANulIsLeftOutWithALine) {
+    writeFile(R"({"options_1": true, "options_1\u0000x": false, "lang": "fr\u0000x", "path": "a\\u0000",)"
+              R"( "EN": true})");
+    Store store(path_);
+    EXPECT_TRUE(store.getBool("options_1"));
+    EXPECT_FALSE(store.has("lang"));
+    EXPECT_EQ(store.getString("path"), "a\\u0000") << "an escaped backslash is no NUL";
+    EXPECT_TRUE(store.getBool("EN"));
+    EXPECT_EQ(store.values().size(), 3u);
+    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_TRUE(fs::exists(path_)) << "the file itself is not damaged";
+
+    lines_.clear();
+    store.setBool(std::string("EN\0x", 4), false);
+    store.setString("lang", std::string("fr\0x", 4));
+    EXPECT_TRUE(store.getBool("EN"));
+    EXPECT_FALSE(store.has("lang"));
+    EXPECT_EQ(lines_.size(), 2u);
 }
 
 TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsLeftAloneAndTheGameStartsFromDefaults) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "fixture.h"
 #include "game/activities/game1.h"
 #include "game/app/screens.h"
@@ -160,4 +161,25 @@ TEST_F(ProgressTest, HugeCountsReadWithinWhatPlayCouldMake) {
     EXPECT_NE(saved.find("10000000"), std::string::npos) << saved;
     for (const char* dropped : {"finished_99", "colour", "time_x"})
         EXPECT_EQ(saved.find(dropped), std::string::npos) << saved;
+}
+
+// Two games on one folder: the one that does not hold the data folder saves neither the settings
+// nor the progress record, and says so; the family's game keeps both.
+TEST_F(ProgressTest, AGameWithoutTheDataFolderSavesNoProgress) {
+    const fs::path folder = dir_ / "family";
+    fs::create_directories(folder);
+    const std::string settings = (folder / "settings.json").string();
+    Store family(settings);
+    std::vector<std::string> lines;
+    setLogSinks({[&](const std::string& l) { lines.push_back(l); },
+                 [&](const std::string& l) { lines.push_back(l); }});
+    director().setStore(std::make_unique<Store>(settings));
+    ProgressRecord::close();
+    playLetter(false, 1);
+    setLogSinks({});
+    EXPECT_TRUE(store().isShared());
+    EXPECT_FALSE(fs::exists(folder / "progress"));
+    EXPECT_FALSE(fs::exists(folder / "settings.json"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("saves neither its settings nor its progress"), std::string::npos) << lines[0];
 }
