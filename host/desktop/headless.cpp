@@ -28,6 +28,7 @@
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
 #include "game/util/utilities.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/script.h"
 #include "host/desktop/window.h"
@@ -188,8 +189,7 @@ class Session {
         if (options_.storeDir.empty()) {
             store = std::make_unique<engine::Store>(engine::Store::inMemory());
         } else {
-            makeDirectories(options_.storeDir);
-            store = std::make_unique<engine::Store>(storeFile(options_.storeDir));
+            store = openSettings(options_.storeDir);
         }
         // As if an earlier run had stored them: before the observer, so they are not traced.
         for (const auto& [key, value] : options_.settings) store->set(key, value);

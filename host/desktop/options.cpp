@@ -2,11 +2,9 @@
 #include "host/desktop/options.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -229,28 +227,6 @@ std::string manPageOptions() {
         out += text + ".\n";
     }
     return out;
-}
-
-std::string defaultStoreDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/kolirama";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/kolirama";
-    return ".kolirama";
-}
-
-std::string storeFile(const std::string& dir) { return dir + "/settings.json"; }
-
-bool makeDirectories(const std::string& dir) {
-    for (std::size_t at = 1; at <= dir.size(); ++at) {
-        if (at != dir.size() && dir[at] != '/') continue;
-        const std::string part = dir.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            engine::warn("cannot create the folder %s: %s", part.c_str(), std::strerror(errno));
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace desktop

@@ -60,12 +60,4 @@ engine::Store::Value settingValue(const std::string& text);
 std::string usage();
 std::string manPageOptions();
 
-// The folder of the settings file: --store, else $XDG_DATA_HOME/kolirama, else
-// ~/.local/share/kolirama.
-std::string defaultStoreDir();
-// The settings file inside a store folder.
-std::string storeFile(const std::string& dir);
-// Creates the folder and its parents; false and a log line on failure.
-bool makeDirectories(const std::string& dir);
-
 }  // namespace desktop

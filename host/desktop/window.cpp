@@ -26,6 +26,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/desktop_host.h"
 
 namespace desktop {
@@ -410,16 +411,19 @@ int runWindow(const Options& options) {
     engine::setAssetRoot(options.assetsDir);
     engine::Textures::get().setRenderer(renderer.get());
 
-    const std::string storeDir = options.storeDir.empty() ? defaultStoreDir() : options.storeDir;
-    makeDirectories(storeDir);
-    auto store = std::make_unique<engine::Store>(storeFile(storeDir));
+    auto store = openSettings(options.storeDir.empty() ? userDataFolder() : options.storeDir);
     // As if an earlier run had stored them.
     for (const auto& [key, value] : options.settings) store->set(key, value);
     director.setStore(std::move(store));
     // A parent changing settings here must know they will not last.
     if (director.store().isShared())
+        SDL_SetWindowTitle(
+            window,
+            "Kolirama (already open elsewhere: this window saves neither its settings nor its progress)");
+    else if (director.store().path().empty())
         SDL_SetWindowTitle(window,
-                           "Kolirama (already open elsewhere: this window does not save its settings)");
+                           "Kolirama (no folder to save in: this window saves neither its settings nor its "
+                           "progress)");
     director.setRandom(options.seedGiven ? engine::makeSeededRandom(options.seed)
                                          : engine::makeSystemRandom());
     director.setAudio(engine::makeSdlAudio());

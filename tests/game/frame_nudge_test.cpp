@@ -9,6 +9,7 @@
 #include "game/frame/nudge.h"
 #include "game/util/settings_keys.h"
 #include "headless_run.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/options.h"
 
 using namespace engine;

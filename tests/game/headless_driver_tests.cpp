@@ -16,6 +16,7 @@
 #include "engine/platform/store.h"
 #include "game/util/settings_keys.h"
 #include "headless_run.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/options.h"
 
 namespace {

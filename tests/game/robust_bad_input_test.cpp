@@ -23,6 +23,7 @@
 #include "game/util/english_texts.h"
 #include "game/util/settings_keys.h"
 #include "headless_run.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/options.h"
 
 namespace {

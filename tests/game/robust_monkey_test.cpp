@@ -37,6 +37,7 @@
 #include "game/util/utilities.h"
 #include "headless_run.h"
 #include "host/desktop/headless.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/options.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 #include "headless_run.h"
+#include "host/desktop/data_folder.h"
 #include "host/desktop/options.h"
 
 using namespace engine;
