@@ -40,11 +40,22 @@ std::string Activity::bannerText(const BannerText& banner) {
     return text;
 }
 
+namespace {
+// The back and speaker buttons stand this far in from the window's sides, at 0.7 of their
+// 110-unit pictures; the banner keeps kBannerClear from them.
+constexpr float kButtonInset = 43;
+constexpr float kButtonHalfWidth = 0.7f * 55;
+constexpr float kBannerClear = 10;
+constexpr float kBannerWidest = 870;
+}  // namespace
+
 Label* Activity::addBanner(const std::string& text) {
     auto label = Label::create(text, Utilities::localFont(), 40);
     label->setColor({255, 255, 255});
     label->setPosition(512, screenOffset().y + 640 - 43);
-    shrinkToWidth(*label, 870);
+    // On a 4:3 window the buttons stand at the design area's edges, closer than on a wide one.
+    const float room = 2 * (512 + screenOffset().x - kButtonInset - kButtonHalfWidth - kBannerClear);
+    shrinkToWidth(*label, std::min(kBannerWidest, room));
     return add(std::move(label));
 }
 
@@ -53,7 +64,7 @@ ScaleButton* Activity::addSpeakerButton() {
         ScaleButton::itemWithFiles("bt_Speaker.png", "bt_Speaker.png", [this](MenuItem*) { askQuestion(); });
     button->setScale(0.7f);
     const Vec2 o = screenOffset();
-    button->setPosition(o.x + 981, o.y + 640 - 43);
+    button->setPosition(o.x + 1024 - kButtonInset, o.y + 640 - 43);
     auto menu = Menu::create();
     auto* raw = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
     menu->setPosition(0, 0);

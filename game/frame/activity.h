@@ -55,8 +55,8 @@ class Activity : public engine::Layer {
   protected:
     // The text the banner shows in the current language.
     static std::string bannerText(const BannerText& banner);
-    // Adds the banner label centred under the pink bar, shrunk until it fits 870 units, so that
-    // no text runs under the back and speaker buttons (in our font an English one can be wider).
+    // Adds the banner label centred under the pink bar, shrunk until it fits between the back
+    // and speaker buttons on this window (and at most 870 units), clear of both.
     engine::Label* addBanner(const std::string& text);
     // Adds the speaker button in the top right corner.
     ScaleButton* addSpeakerButton();

@@ -115,8 +115,9 @@ TEST_F(Game1Test, ATableBannerTooWideShrinksToFitAndAShortOneKeepsItsSize) {
     if (banner->contentSize().width == 0) GTEST_SKIP() << "no system font for labels";
     EXPECT_EQ(banner->string().substr(banner->string().size() - 2), " B");
     EXPECT_LT(banner->scale(), 1.0f);
-    EXPECT_LE(banner->contentSize().width * banner->scale(), 870.0f);
-    EXPECT_GT(banner->contentSize().width * (banner->scale() + 0.01f), 870.0f);
+    // On a window of the design's width the buttons leave 2 x (512 - 43 - 38.5 - 10) units.
+    EXPECT_LE(banner->contentSize().width * banner->scale(), 841.0f);
+    EXPECT_GT(banner->contentSize().width * (banner->scale() + 0.01f), 841.0f);
 
     setLanguage("fr");
     store().setInt(keys::lastQuestionNumber, 7);
