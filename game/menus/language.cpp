@@ -12,6 +12,7 @@
 #include "game/util/screen.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
+#include "game/util/window_fill.h"
 
 using namespace engine;
 
@@ -20,6 +21,7 @@ std::unique_ptr<Scene> Language::scene() { return sceneOf(create()); }
 std::unique_ptr<Language> Language::create() { return buildLayer(&Language::init); }
 
 void Language::init() {
+    addWindowFill(*this, 1, {0xdf, 0xf3, 0xff}, 0);  // the sky blue of the settings it is chosen from
     auto* inner = add(Layer::create(), 2);
     Utilities::placeInnerLayer(*inner);
     addBackButton(*inner, [this](MenuItem* b) { back(b); });

@@ -15,6 +15,7 @@
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
+#include "game/util/window_fill.h"
 
 using namespace engine;
 
@@ -53,6 +54,7 @@ void MenuRate::init() {
     const float s = Utilities::getScaleNeededForInnerLayer();
     const Size window = director().windowSize();
     size_ = {window.width / s, window.height / s};
+    addWindowFill(*this, s, {0x8e, 0x5c, 0xf7}, -1);  // the picture's own purple beside it
     auto* picture = add(Sprite::createWithFile("rating.png"), 0);
     picture->setPosition(size_.width / 2, size_.height / 2);
 }

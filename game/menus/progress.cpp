@@ -87,11 +87,17 @@ void Progress::init() {
     Utilities::placeInnerLayer(*inner);
     inner_ = add(std::move(inner), 0);
 
+    // The sky and the pink bar reach the window's edges on every shape.
+    const Size window = director().windowSize();
+    const float s = inner_->scale() > 0 ? inner_->scale() : 1;
     auto* background = inner_->add(Sprite::createWithFile("bg.png"), -1);
-    background->setScale(1.15f);
+    const Size sky = background->contentSize();
+    if (sky.width > 0 && sky.height > 0)
+        background->setScale(std::max({1.15f, window.width / s / sky.width, window.height / s / sky.height}));
     background->setPosition(512, 320);
     auto* bar = inner_->add(Sprite::createWithFile("pinkbar.png"), 0);
-    bar->setScaleX(2);
+    const float barWidth = bar->contentSize().width;
+    bar->setScaleX(barWidth > 0 ? std::max(2.0f, window.width / s / barWidth) : 2.0f);
     bar->setPosition(512, 640 - bar->contentSize().height / 2);
     shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
 

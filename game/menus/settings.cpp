@@ -20,6 +20,7 @@
 #include "game/util/services.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
+#include "game/util/window_fill.h"
 
 using namespace engine;
 
@@ -100,6 +101,8 @@ void Settings::init() {
     const Size window = director().windowSize();
     log("SIZE : %f, %f  SCALE : %f", window.width, window.height, window.width / 1024);
 
+    // The board's own sky blue beside it on a window of another shape.
+    addWindowFill(*this, 1, {0xdf, 0xf3, 0xff}, -1);
     auto inner = Layer::create();
     Utilities::placeInnerLayer(*inner);
     log("POS : %f, %f", inner->position().x, inner->position().y);
