@@ -15,6 +15,7 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/gfx/label.h"
+#include "engine/gfx/sprite.h"
 #include "engine/platform/log.h"
 #include "game/util/utilities.h"
 
@@ -143,13 +144,25 @@ void DesktopHost::warnSettings() {
     const float size = window.height / 16;
     const std::string text = "Keep at least one activity on.";
 
-    auto box = std::make_unique<engine::Node>();
+    auto label = engine::Label::create(text, Utilities::localFont(), size);
+    label->setColor({255, 236, 90});
     auto shadow = engine::Label::create(text, Utilities::localFont(), size);
     shadow->setColor({40, 40, 60});
     shadow->setPosition(size / 14, -size / 14);
+    // The yellow words stand on a dark band of their own, readable over any screen (the settings'
+    // yellow instruction box included).
+    auto backing = engine::Sprite::createWithFile("fill.png");
+    const engine::Size fill = backing->contentSize();
+    if (fill.width > 0 && fill.height > 0) {
+        backing->setScaleX((label->contentSize().width + size) / fill.width);
+        backing->setScaleY(size * 1.7f / fill.height);
+    }
+    backing->setColor({43, 43, 58});
+    backing->setOpacity(230);
+
+    auto box = std::make_unique<engine::Node>();
+    box->addChild(std::move(backing));
     box->addChild(std::move(shadow));
-    auto label = engine::Label::create(text, Utilities::localFont(), size);
-    label->setColor({255, 236, 90});
     box->addChild(std::move(label));
     box->setPosition(window.width / 2, window.height * 0.8f);
 

@@ -11,6 +11,10 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/gfx/label.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/textures.h"
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "host/desktop/desktop_host.h"
 
@@ -181,6 +185,35 @@ TEST(DesktopHostWarning, ShowsOverTheSceneForTwoSecondsOneAtATime) {
     for (int i = 0; i < 3; ++i) director.step();
     EXPECT_EQ(warningLabels(scene), 0);
     engine::Director::reset();
+}
+
+TEST(DesktopHostWarning, StandsOnADarkBandWiderAndTallerThanItsWords) {
+    engine::Director::reset();
+    engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+    engine::setAssetRoot(KOLIRAMA_ASSETS_DIR);
+    engine::NullRenderer renderer;
+    engine::Textures::reset();
+    engine::Textures::get().setRenderer(&renderer);
+    engine::Director& director = engine::director();
+    director.setHost(std::make_unique<desktop::DesktopHost>(std::string("en")));
+    director.runWithScene(engine::Scene::create());
+    director.step();
+    director.host().warnSettings();
+    director.step();
+    const engine::Node* box = director.runningScene()->children().back();
+    ASSERT_GE(box->children().size(), 3u);
+    const auto* band = dynamic_cast<const engine::Sprite*>(box->children().front());
+    const auto* words = dynamic_cast<const engine::Label*>(box->children().back());
+    ASSERT_TRUE(band && words);
+    if (words->contentSize().width == 0) GTEST_SKIP() << "no font for labels";
+    EXPECT_EQ(band->imageName(), "fill.png");
+    EXPECT_GT(band->contentSize().width * band->scaleX(), words->contentSize().width);
+    EXPECT_GT(band->contentSize().height * band->scaleY(), words->contentSize().height);
+    // Dark under light yellow words.
+    EXPECT_LT(band->color().r + band->color().g + band->color().b, 200);
+    EXPECT_GT(band->opacity(), 200);
+    engine::Director::reset();
+    engine::Textures::reset();
 }
 
 }  // namespace
