@@ -54,7 +54,29 @@ std::unique_ptr<Scene> MainMenu::scene() { return sceneOf(create()); }
 
 std::unique_ptr<MainMenu> MainMenu::create() { return buildLayer(&MainMenu::init); }
 
+// The buttons of the column on the right and the settings button under play, made before they are
+// added: their captions come first, then the play menu and the column take them.
+struct MainMenu::Column {
+    std::unique_ptr<ScaleButton> parents, rate, more, video, news, language, settings;
+};
+
 void MainMenu::init() {
+    startMusic();
+    const float columnX = addScenery();
+    auto play = playButton();
+    Column column = columnButtons(columnX, play->position());
+    if (!english()) addCaptions(column);
+
+    auto playMenu = Menu::create();
+    playMenu->addItem(std::move(play));
+    playMenu->setPosition(0, 0);
+    add(std::move(playMenu), 2);
+    addColumn(std::move(column));
+
+    store().flush();
+}
+
+void MainMenu::startMusic() {
     themeStarted_ = store().getBool(keys::didPlaySecondSong);
     store().setBool(keys::didPlaySecondSong, true);
 
@@ -72,13 +94,12 @@ void MainMenu::init() {
         scheduleOnce(
             "playNextSong", [this](float dt) { playNextSong(dt); }, 1.8f);
     }
+}
 
+float MainMenu::addScenery() {
     const Size window = director().windowSize();
     const float W = window.width;
     const float H = window.height;
-    const bool english = store().getBool(keys::english);
-    const std::string& code = Utilities::languageString();
-    const float fs = (code == "ar" || code == "fa") ? 32 : 24;
 
     auto* background = add(Sprite::createWithFile("background.png"), 0);
     background->setPosition(W / 2, H / 2);
@@ -89,7 +110,6 @@ void MainMenu::init() {
     auto inner = Layer::create();
     Utilities::placeInnerLayer(*inner);
     const float s = inner->scale();
-    const Vec2 p = inner->position();
     log("SIZE : %f", s);
     inner_ = add(std::move(inner), 2);
 
@@ -97,7 +117,6 @@ void MainMenu::init() {
     overlay->setScale(s);
     overlay->setAnchorPoint({1, 0});
     overlay->setPosition(W, 0);
-    const float cx = W - overlay->contentSize().width * s / 2;
 
     auto* kids = add(Sprite::createWithFile("intro_kids.png"), 0);
     kids->setScale(s);
@@ -111,79 +130,94 @@ void MainMenu::init() {
     logo->setPosition((logoSize.width / 2 + 30) * s, -(logoSize.height / 2) * s);
     logo->runAction(moveBy(1, {0, (logoSize.height + 30) * s}));
 
-    auto play = button(english ? "btn_play.png" : "l_bt_Play.png", s, [this](MenuItem* b) { menuPlay(b); });
-    // As large as the word drawn on the English button; a long word shrinks to the button's width.
-    if (!english) addCaption(*play, "games", {play->contentSize().width / 2, 48}, 46, 150);
-    play->setPosition(W / 2.5f, H / 2);
-    play->startScaleUpDown();
+    // The column stands in the middle of the overlay.
+    return W - overlay->contentSize().width * s / 2;
+}
 
+std::unique_ptr<ScaleButton> MainMenu::playButton() {
+    const Size window = director().windowSize();
+    auto play = button(english() ? "btn_play.png" : "l_bt_Play.png", inner_->scale(),
+                       [this](MenuItem* b) { menuPlay(b); });
+    // As large as the word drawn on the English button; a long word shrinks to the button's width.
+    if (!english()) addCaption(*play, "games", {play->contentSize().width / 2, 48}, 46, 150);
+    play->setPosition(window.width / 2.5f, window.height / 2);
+    play->startScaleUpDown();
+    return play;
+}
+
+MainMenu::Column MainMenu::columnButtons(float x, Vec2 playAt) {
+    const bool english = ::english();
+    const float s = inner_->scale();
+    const Vec2 p = inner_->position();
     const float y0 = 487 * s + p.y / s;
     const float d = 84 * s;
     auto gated = [this](MenuItem* b) { nothing(b); };
-    auto parents = button(english ? "bt_forparents.png" : "l_bt_forparents.png", s, gated);
-    parents->setPosition(cx, y0);
-    const Vec2 top = parents->position();
-    auto rate = button(english ? "bt_kolrate.png" : "l_bt_kolrate.png", s, gated);
-    rate->setPosition(top.x, top.y - d);
-    auto more = button(english ? "bt_games.png" : "l_bt_games.png", s, gated);
-    more->setPosition(top.x, top.y - 2 * d);
-    auto video = button("l_bt_youtube.png", s, gated);
-    video->setPosition(top.x - 66 * s, top.y - 3 * d);
-    auto news = button("l_bt_news.png", s, gated);
-    news->setPosition(top.x + 66 * s, top.y - 3 * d);
-    auto language = button(
-        english ? "l_bt_flag1.png" : Utilities::append("l_bt_flag", Utilities::languageNumber(code), ".png"),
-        s, [this](MenuItem* b) { menuLanguage(b); });
-    language->setPosition(top.x, top.y - 4 * d);
-    language->setTag(6);
+    Column c;
+    c.parents = button(english ? "bt_forparents.png" : "l_bt_forparents.png", s, gated);
+    c.parents->setPosition(x, y0);
+    const Vec2 top = c.parents->position();
+    c.rate = button(english ? "bt_kolrate.png" : "l_bt_kolrate.png", s, gated);
+    c.rate->setPosition(top.x, top.y - d);
+    c.more = button(english ? "bt_games.png" : "l_bt_games.png", s, gated);
+    c.more->setPosition(top.x, top.y - 2 * d);
+    c.video = button("l_bt_youtube.png", s, gated);
+    c.video->setPosition(top.x - 66 * s, top.y - 3 * d);
+    c.news = button("l_bt_news.png", s, gated);
+    c.news->setPosition(top.x + 66 * s, top.y - 3 * d);
+    const std::string flag =
+        english
+            ? "l_bt_flag1.png"
+            : Utilities::append("l_bt_flag", Utilities::languageNumber(Utilities::languageString()), ".png");
+    c.language = button(flag, s, [this](MenuItem* b) { menuLanguage(b); });
+    c.language->setPosition(top.x, top.y - 4 * d);
+    c.language->setTag(6);
 
     holdHint_ = add(Sprite::createWithFile("hold.png"), 0);
     holdHint_->setScale(s);
     holdHint_->setVisible(false);
-    holdHint_->setPosition(cx, y0 + d);
+    holdHint_->setPosition(x, y0 + d);
 
-    auto settings = button("bt_Setting.png", s, gated);
-    settings->setPosition(play->position().x + 175 * s, play->position().y - 200 * s);
+    c.settings = button("bt_Setting.png", s, gated);
+    c.settings->setPosition(playAt.x + 175 * s, playAt.y - 200 * s);
 
     auto* connector = add(Sprite::createWithFile("connector.png"), 0);
     connector->setScale(s);
-    connector->setPosition(settings->position().x - 60 * s, settings->position().y + 60 * s);
+    connector->setPosition(c.settings->position().x - 60 * s, c.settings->position().y + 60 * s);
     connector->setRotation(-15);
+    return c;
+}
 
-    if (!english) {
-        const float pw = parents->contentSize().width;
-        keepOnTheFace({addCaption(*parents, "for_parents", {pw / 2 + 30, 58}, fs, 178),
-                       addCaption(*parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178)},
-                      kCaptionMargin, parents->contentSize().height - kCaptionMargin);
-        keepOnTheFace({addCaption(*rate, "please_rate_us", {rate->contentSize().width / 2, 18}, fs, 224)},
-                      kCaptionMargin, rate->contentSize().height - kCaptionMargin);
-        keepOnTheFace({addCaption(*more, "more_games", {more->contentSize().width / 2, 16}, fs, 224)},
-                      kCaptionMargin, more->contentSize().height - kCaptionMargin);
-    }
+// The English buttons carry their words in the picture; the other languages write them on it.
+void MainMenu::addCaptions(Column& c) {
+    const std::string& code = Utilities::languageString();
+    const float fs = (code == "ar" || code == "fa") ? 32 : 24;
+    const float pw = c.parents->contentSize().width;
+    keepOnTheFace({addCaption(*c.parents, "for_parents", {pw / 2 + 30, 58}, fs, 178),
+                   addCaption(*c.parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178)},
+                  kCaptionMargin, c.parents->contentSize().height - kCaptionMargin);
+    keepOnTheFace({addCaption(*c.rate, "please_rate_us", {c.rate->contentSize().width / 2, 18}, fs, 224)},
+                  kCaptionMargin, c.rate->contentSize().height - kCaptionMargin);
+    keepOnTheFace({addCaption(*c.more, "more_games", {c.more->contentSize().width / 2, 16}, fs, 224)},
+                  kCaptionMargin, c.more->contentSize().height - kCaptionMargin);
+}
 
-    auto playMenu = Menu::create();
-    playMenu->addItem(std::move(play));
-    playMenu->setPosition(0, 0);
-    add(std::move(playMenu), 2);
-
-    auto column = Menu::create();
-    auto* settingsButton = static_cast<ScaleButton*>(column->addItem(std::move(settings)));
-    auto* moreButton = static_cast<ScaleButton*>(column->addItem(std::move(more)));
-    auto* parentsButton = static_cast<ScaleButton*>(column->addItem(std::move(parents)));
-    auto* rateButton = static_cast<ScaleButton*>(column->addItem(std::move(rate)));
-    auto* newsButton = static_cast<ScaleButton*>(column->addItem(std::move(news)));
-    auto* videoButton = static_cast<ScaleButton*>(column->addItem(std::move(video)));
-    column->addItem(std::move(language), 0, 6);
-    gates_ = {{{parentsButton, links::parentsPageLink, "checkParents"},
-               {rateButton, links::storeDetailsLink, "checkRate"},
-               {moreButton, links::moreGamesLink, "checkMore"},
-               {videoButton, links::videoLink, "checkYoutube"},
-               {newsButton, links::newsLink, "checkNews"},
-               {settingsButton, nullptr, "checkSettings", &MainMenu::menuSettings}}};
-    column->setPosition(0, 0);
-    add(std::move(column), 1);
-
-    store().flush();
+void MainMenu::addColumn(Column column) {
+    auto menu = Menu::create();
+    auto* settings = static_cast<ScaleButton*>(menu->addItem(std::move(column.settings)));
+    auto* more = static_cast<ScaleButton*>(menu->addItem(std::move(column.more)));
+    auto* parents = static_cast<ScaleButton*>(menu->addItem(std::move(column.parents)));
+    auto* rate = static_cast<ScaleButton*>(menu->addItem(std::move(column.rate)));
+    auto* news = static_cast<ScaleButton*>(menu->addItem(std::move(column.news)));
+    auto* video = static_cast<ScaleButton*>(menu->addItem(std::move(column.video)));
+    menu->addItem(std::move(column.language), 0, 6);
+    gates_ = {{{parents, links::parentsPageLink, "checkParents"},
+               {rate, links::storeDetailsLink, "checkRate"},
+               {more, links::moreGamesLink, "checkMore"},
+               {video, links::videoLink, "checkYoutube"},
+               {news, links::newsLink, "checkNews"},
+               {settings, nullptr, "checkSettings", &MainMenu::menuSettings}}};
+    menu->setPosition(0, 0);
+    add(std::move(menu), 1);
 }
 
 void MainMenu::onEnter() {

@@ -47,7 +47,17 @@ class MainMenu : public engine::Layer {
         void (MainMenu::*scene)(engine::MenuItem*) = nullptr;
     };
 
+    struct Column;
+
     void init();
+    // The jingle on the first visit of a launch, then the theme; the atlases the menus use.
+    void startMusic();
+    // Background, overlay, the children and the logo flying in; returns the column's x.
+    float addScenery();
+    std::unique_ptr<ScaleButton> playButton();
+    Column columnButtons(float x, engine::Vec2 playAt);
+    void addCaptions(Column& column);
+    void addColumn(Column column);
     void checkGate(const Gate& gate);
 
     engine::Node* inner_ = nullptr;
