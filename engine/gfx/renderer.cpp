@@ -31,7 +31,45 @@ class NullTexture : public Texture {
     }
 };
 
+// Upright rectangles lie on whole pixels, which is how the software renderer paints them: a
+// picture that moved or grew by less than a pixel is the same call as before, so a frame of a
+// pulse that changes no pixel is not painted. Rows are rounded from the window's top, as there.
+void snapUprightRectangles(Vertex* v, int count, float height) {
+    auto whole = [](float f) { return float(std::lround(f)); };
+    for (int i = 0; i + 6 <= count; i += 6) {
+        Vertex* q = v + i;
+        if (!uprightRectangle(q)) continue;
+        bool sane = true;
+        for (int k : {0, 1, 2, 5})
+            sane = sane && std::isfinite(q[k].position.x) && std::isfinite(q[k].position.y) &&
+                   std::abs(q[k].position.x) < 1e6f && std::abs(q[k].position.y) < 1e6f;
+        if (!sane) continue;
+        for (int k = 0; k < 6; ++k) {
+            q[k].position.x = whole(q[k].position.x);
+            q[k].position.y = height - whole(height - q[k].position.y);
+        }
+    }
+}
+
 }  // namespace
+
+bool uprightRectangle(const Vertex* v) {
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.position == b.position && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
+               a.b == b.b && a.a == b.a;
+    };
+    auto colour = [](const Vertex& a, const Vertex& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const Vertex &c0 = v[0], &c1 = v[1], &c2 = v[2], &c3 = v[5];
+    if (!same(v[0], v[3]) || !same(v[2], v[4]) || !colour(c0, c1) || !colour(c0, c2) || !colour(c0, c3))
+        return false;
+    // c0 and c1 share a row, c1 and c2 a column, c2 and c3 a row, c3 and c0 a column.
+    if (c0.position.y != c1.position.y || c2.position.y != c3.position.y || c1.position.x != c2.position.x ||
+        c3.position.x != c0.position.x || c0.position.x == c1.position.x || c0.position.y == c3.position.y)
+        return false;
+    return c0.v == c1.v && c2.v == c3.v && c1.u == c2.u && c3.u == c0.u;
+}
 
 std::uint64_t Texture::nextSerial() {
     static std::uint64_t serial = 0;
@@ -84,12 +122,16 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
     count -= count % 3;
     if (count <= 0) return;
     const float height = frame_.window.height;
-    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    const int first = int(frame_.vertices.size());
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + count);
+    Vertex* mine = frame_.vertices.data() + first;
+    snapUprightRectangles(mine, count, height);
+    float x0 = mine[0].position.x, x1 = x0, y0 = mine[0].position.y, y1 = y0;
     for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, vertices[i].position.x);
-        x1 = std::max(x1, vertices[i].position.x);
-        y0 = std::min(y0, vertices[i].position.y);
-        y1 = std::max(y1, vertices[i].position.y);
+        x0 = std::min(x0, mine[i].position.x);
+        x1 = std::max(x1, mine[i].position.x);
+        y0 = std::min(y0, mine[i].position.y);
+        y1 = std::max(y1, mine[i].position.y);
     }
     // One pixel of margin for rounding and filtering; a call whose corners are not numbers may
     // touch anything.
@@ -109,10 +151,9 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
     const std::uint64_t serial = texture ? texture->serial() : 0;
     mixIn(&serial, sizeof serial);
     mixIn(&blend, sizeof blend);
-    mixIn(vertices, sizeof(Vertex) * static_cast<std::size_t>(count));
+    mixIn(mine, sizeof(Vertex) * static_cast<std::size_t>(count));
 
-    frame_.calls.push_back({texture, blend, int(frame_.vertices.size()), count, bounds});
-    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + count);
+    frame_.calls.push_back({texture, blend, first, count, bounds});
     keys_.push_back({hash, bounds});
 }
 

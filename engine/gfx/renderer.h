@@ -60,6 +60,11 @@ static_assert(sizeof(Vertex) == 5 * sizeof(float));
 
 enum class Blend { Normal, Additive };
 
+// True when six vertices are an upright rectangle of one colour showing an upright part of its
+// texture: two triangles sharing a diagonal (v[0] = v[3], v[2] = v[4]), the way nodes hand in
+// their pictures, with corners v[0], v[1], v[2], v[5] in turn.
+bool uprightRectangle(const Vertex* v);
+
 // Nodes hand the renderer their triangles during a frame; at the frame's end the renderer compares
 // them with the last frame's and paints only the pixels where the two differ, so a frame in which
 // one small node moved costs about that node. The picture is the one a full redraw gives.

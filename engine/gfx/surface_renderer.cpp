@@ -51,21 +51,8 @@ struct Quad {
 };
 
 bool uprightQuad(const Vertex* v, float height, int texW, int texH, Quad& q) {
-    auto same = [](const Vertex& a, const Vertex& b) {
-        return a.position == b.position && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g &&
-               a.b == b.b && a.a == b.a;
-    };
-    auto colour = [](const Vertex& a, const Vertex& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    };
-    const Vertex &c0 = v[0], &c1 = v[1], &c2 = v[2], &c3 = v[5];
-    if (!same(v[0], v[3]) || !same(v[2], v[4]) || !colour(c0, c1) || !colour(c0, c2) || !colour(c0, c3))
-        return false;
-    // c0 and c1 share a row, c1 and c2 a column, c2 and c3 a row, c3 and c0 a column.
-    if (c0.position.y != c1.position.y || c2.position.y != c3.position.y || c1.position.x != c2.position.x ||
-        c3.position.x != c0.position.x || c0.position.x == c1.position.x || c0.position.y == c3.position.y)
-        return false;
-    if (c0.v != c1.v || c2.v != c3.v || c1.u != c2.u || c3.u != c0.u) return false;
+    if (!uprightRectangle(v)) return false;
+    const Vertex &c0 = v[0], &c1 = v[1], &c3 = v[5];
     const bool leftFirst = c0.position.x < c1.position.x;
     const float left = leftFirst ? c0.position.x : c1.position.x,
                 right = leftFirst ? c1.position.x : c0.position.x;

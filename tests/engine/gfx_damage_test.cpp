@@ -115,5 +115,42 @@ TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfIt
     EXPECT_LT(kept.renderer().pixelsDrawn() * 3, fullPixels);
 }
 
+TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
+    constexpr int kW = 200, kH = 120;
+    writePng("images/ball.png", pattern(24, 24));
+    auto& director = engine::Director::get();
+    director.setWindowSize({kW, kH});
+    auto scene = engine::Scene::create();
+    auto* ball = scene->add(engine::Sprite::createWithFile("ball.png"));
+    ball->setPosition(60.5f, 40);
+    ball->setScale(1.5f);
+    director.runWithScene(std::move(scene));
+    director.step();
+    Canvas kept(kW, kH);
+    director.draw(kept.renderer());
+    struct Case {
+        const char* what;
+        engine::Vec2 position;
+        float scale;
+        bool painted;
+    };
+    for (const Case& c : {
+             Case{"moved a fifth of a pixel", {60.7f, 40.2f}, 1.5f, false},
+             Case{"grew by a tenth of a pixel on each side", {60.7f, 40.2f}, 1.508f, false},
+             Case{"moved a whole pixel", {61.7f, 40.2f}, 1.508f, true},
+             Case{"grew by a pixel on each side", {61.7f, 40.2f}, 1.59f, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        ball->setPosition(c.position.x, c.position.y);
+        ball->setScale(c.scale);
+        const std::uint64_t before = kept.renderer().framesDrawn();
+        director.draw(kept.renderer());
+        EXPECT_EQ(kept.renderer().framesDrawn() > before, c.painted);
+        Canvas whole(kW, kH);
+        director.draw(whole.renderer());
+        ASSERT_TRUE(kept.pixels() == whole.pixels());
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
