@@ -1,9 +1,13 @@
 // Each output pixel samples the source at its centre mapped back into the shown part, between the
-// four nearest texels, clamped to the part so a frame never picks up its atlas neighbours.
+// four nearest texels, clamped to the part so a frame never picks up its atlas neighbours. Texels
+// and weights (in 1/256) are found once per column and per row; a pixel whose four texels are
+// alike is that texel, and the others are mixed in integers, the division by their mixed alpha
+// done as one reciprocal in doubles that gives exactly the integer quotient (see mixed()).
 #include "engine/gfx/scale.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -11,13 +15,14 @@ namespace engine {
 namespace {
 
 struct Tap {
-    int lo, hi;    // the two texels
+    int lo, hi;    // the two texels, as byte offsets along a row or as row numbers
     int weightHi;  // of the second, 0..256
 };
 
-std::vector<Tap> taps(float start, float length, int outLength, bool flip, int first, int block) {
-    const int lowest = static_cast<int>(std::floor(start));
-    const int highest = std::max(lowest, static_cast<int>(std::ceil(start + length)) - 1);
+std::vector<Tap> taps(float start, float length, int outLength, bool flip, int first, int block, int size,
+                      int step) {
+    const int lowest = std::clamp(static_cast<int>(std::floor(start)), 0, size - 1);
+    const int highest = std::clamp(static_cast<int>(std::ceil(start + length)) - 1, lowest, size - 1);
     std::vector<Tap> out(static_cast<std::size_t>(block));
     for (int i = 0; i < block; ++i) {
         const int at = flip ? outLength - 1 - (first + i) : first + i;
@@ -25,11 +30,19 @@ std::vector<Tap> taps(float start, float length, int outLength, bool flip, int f
             start + (static_cast<float>(at) + 0.5f) * length / static_cast<float>(outLength) - 0.5f;
         const float base = std::floor(t);
         const int lo = static_cast<int>(base);
-        out[static_cast<std::size_t>(i)] = {std::clamp(lo, lowest, highest),
-                                            std::clamp(lo + 1, lowest, highest),
+        out[static_cast<std::size_t>(i)] = {std::clamp(lo, lowest, highest) * step,
+                                            std::clamp(lo + 1, lowest, highest) * step,
                                             static_cast<int>(std::lround((t - base) * 256))};
     }
     return out;
+}
+
+// (sum + alpha / 2) / alpha, rounded down, for sum < 2^25 and 0 < alpha <= 65280: the product is
+// within 2^-44 of the quotient (below 256), while a quotient that is not whole lies at least
+// 1/65280 below the next whole number, so the small lift keeps a whole quotient from falling
+// below itself and lifts no other past the next.
+std::uint8_t mixed(std::uint32_t sum, std::uint32_t alpha, double reciprocal) {
+    return static_cast<std::uint8_t>(double(sum + alpha / 2) * reciprocal + 0x1p-20);
 }
 
 }  // namespace
@@ -37,34 +50,51 @@ std::vector<Tap> taps(float start, float length, int outLength, bool flip, int f
 void scaleBilinear(const ScaleSource& s, int width, int height, PixelRect block, std::uint8_t* out,
                    int pitch) {
     const Image& image = *s.image;
-    const std::vector<Tap> xs = taps(s.x, s.w, width, s.flipX, block.x, block.w);
-    const std::vector<Tap> ys = taps(s.y, s.h, height, s.flipY, block.y, block.h);
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, image.width - 1);
-        y = std::clamp(y, 0, image.height - 1);
-        return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-    };
+    if (image.width <= 0 || image.height <= 0) return;
+    const std::vector<Tap> xs = taps(s.x, s.w, width, s.flipX, block.x, block.w, image.width, 4);
+    const std::vector<Tap> ys = taps(s.y, s.h, height, s.flipY, block.y, block.h, image.height, 1);
+    const std::uint8_t* pixels = image.rgba.data();
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
     for (int j = 0; j < block.h; ++j) {
         const Tap& ty = ys[static_cast<std::size_t>(j)];
-        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(j) * pitch;
-        for (int i = 0; i < block.w; ++i) {
-            const Tap& tx = xs[static_cast<std::size_t>(i)];
-            const std::uint8_t* p[4] = {texel(tx.lo, ty.lo), texel(tx.hi, ty.lo), texel(tx.lo, ty.hi),
-                                        texel(tx.hi, ty.hi)};
-            const std::uint32_t w[4] = {std::uint32_t((256 - tx.weightHi) * (256 - ty.weightHi)),
-                                        std::uint32_t(tx.weightHi * (256 - ty.weightHi)),
-                                        std::uint32_t((256 - tx.weightHi) * ty.weightHi),
-                                        std::uint32_t(tx.weightHi * ty.weightHi)};
-            std::uint32_t alpha = 0, c[3] = {0, 0, 0};
+        const std::uint8_t* top = pixels + static_cast<std::size_t>(ty.lo) * rowBytes;
+        const std::uint8_t* bottom = pixels + static_cast<std::size_t>(ty.hi) * rowBytes;
+        const std::uint32_t wyLo = std::uint32_t(256 - ty.weightHi), wyHi = std::uint32_t(ty.weightHi);
+        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(j) * pitch;
+        for (const Tap& tx : xs) {
+            const std::uint8_t* p[4] = {top + tx.lo, top + tx.hi, bottom + tx.lo, bottom + tx.hi};
+            std::uint32_t t0, t1, t2, t3;
+            std::memcpy(&t0, p[0], 4);
+            std::memcpy(&t1, p[1], 4);
+            std::memcpy(&t2, p[2], 4);
+            std::memcpy(&t3, p[3], 4);
+            if (t0 == t1 && t0 == t2 && t0 == t3) {
+                // The mix of four equal texels is the texel (its colour counts only where seen).
+                const std::uint32_t value = p[0][3] ? t0 : 0;
+                std::memcpy(o, &value, 4);
+                o += 4;
+                continue;
+            }
+            const std::uint32_t wxLo = std::uint32_t(256 - tx.weightHi), wxHi = std::uint32_t(tx.weightHi);
+            const std::uint32_t w[4] = {wxLo * wyLo, wxHi * wyLo, wxLo * wyHi, wxHi * wyHi};
+            std::uint32_t alpha = 0, c0 = 0, c1 = 0, c2 = 0;
             for (int k = 0; k < 4; ++k) {
                 const std::uint32_t wa = (w[k] * p[k][3]) >> 8;  // weight x alpha, up to 65280
                 alpha += wa;
-                for (int ch = 0; ch < 3; ++ch) c[ch] += wa * p[k][ch];
+                c0 += wa * p[k][0];
+                c1 += wa * p[k][1];
+                c2 += wa * p[k][2];
             }
-            std::uint8_t* o = row + static_cast<std::ptrdiff_t>(i) * 4;
-            for (int ch = 0; ch < 3; ++ch)
-                o[ch] = alpha ? static_cast<std::uint8_t>((c[ch] + alpha / 2) / alpha) : 0;
+            if (alpha) {
+                const double reciprocal = 1.0 / double(alpha);
+                o[0] = mixed(c0, alpha, reciprocal);
+                o[1] = mixed(c1, alpha, reciprocal);
+                o[2] = mixed(c2, alpha, reciprocal);
+            } else {
+                o[0] = o[1] = o[2] = 0;
+            }
             o[3] = static_cast<std::uint8_t>((alpha + 128) >> 8);
+            o += 4;
         }
     }
 }
