@@ -1,6 +1,7 @@
-// The accelerated backend: the damaged rectangles of the kept picture are cleared and painted
-// again under a clip, calls collected while texture and blend stay the same and submitted with one
-// SDL_RenderGeometry call; window y (up) is flipped to SDL's y (down) on the way.
+// The accelerated backend: the damaged rectangles of the kept picture (the window's or a target
+// texture's) are cleared and painted again under a clip, calls collected while texture and blend
+// stay the same and submitted with one SDL_RenderGeometry call; window y (up) is flipped to SDL's
+// y (down) on the way.
 #include "engine/gfx/sdl_renderer.h"
 
 #include <SDL.h>
@@ -56,9 +57,12 @@ struct SdlRenderer::Batch {
     int pictureW = 0, pictureH = 0;
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : batch_(std::make_unique<Batch>()), renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ShowRects showRects)
+    : batch_(std::make_unique<Batch>()), renderer_(renderer), showRects_(std::move(showRects)) {
     batch_->owner->renderer = renderer;
     batch_->vertices.reserve(6 * 1024);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -108,9 +112,34 @@ std::shared_ptr<Texture> SdlRenderer::copyOfFile(PngReader& reader, std::shared_
     return texture;
 }
 
+bool SdlRenderer::straight(int width, int height) const {
+    if (!software_ && !showRects_) return false;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return outW == width && outH == height;
+}
+
 void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage) {
     Batch& batch = *batch_;
     const int w = int(std::lround(frame.window.width)), h = int(std::lround(frame.window.height));
+    const PixelRect window{0, 0, w, h};
+    const bool whole = damage.size() == 1 && damage[0] == window;
+    if (straight(w, h)) {
+        // A window last shown from the kept texture holds something else.
+        const bool fresh = !wasStraight_;
+        wasStraight_ = true;
+        if (batch.picture) SDL_DestroyTexture(batch.picture);
+        batch.picture = nullptr;
+        const std::vector<PixelRect> rects = fresh && !whole ? std::vector<PixelRect>{window} : damage;
+        paintRects(frame, rects, h);
+        SDL_RenderFlush(renderer_);
+        if (showRects_)
+            showRects_(rects);
+        else
+            SDL_RenderPresent(renderer_);
+        return;
+    }
+    wasStraight_ = false;
     if (!batch.picture || batch.pictureW != w || batch.pictureH != h) {
         if (batch.picture) SDL_DestroyTexture(batch.picture);
         batch.picture =
@@ -122,12 +151,31 @@ void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage
         batch.pictureW = w;
         batch.pictureH = h;
         // A new picture holds nothing yet: it is painted whole.
-        if (damage.size() != 1 || !(damage[0] == PixelRect{0, 0, w, h})) {
+        if (!whole) {
             invalidate();
             return;
         }
     }
     SDL_SetRenderTarget(renderer_, batch.picture);
+    paintRects(frame, damage, h);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Bars beside a picture shown scaled to another shape need clearing; else the copy covers all.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const bool sameSize = outW == w && outH == h;
+    if (!sameSize) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // Pixel for pixel, filtering would give the same picture at a higher price.
+    SDL_SetTextureScaleMode(batch.picture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(batch.picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, batch.picture, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::paintRects(const Frame& frame, const std::vector<PixelRect>& damage, int height) {
+    Batch& batch = *batch_;
     for (const PixelRect& rect : damage) {
         const SDL_Rect clip{rect.x, rect.y, rect.w, rect.h};
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -145,28 +193,14 @@ void SdlRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage
             }
             for (int i = call.first; i < call.first + call.count; ++i) {
                 const Vertex& v = frame.vertices[std::size_t(i)];
-                batch.vertices.push_back(
-                    SDL_Vertex{{v.position.x, float(h) - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+                batch.vertices.push_back(SDL_Vertex{
+                    {v.position.x, float(height) - v.position.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
             }
         }
         flush();
     }
     batch.texture = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    // Bars beside a picture shown scaled to another shape need clearing; else the copy covers all.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const bool sameSize = outW == w && outH == h;
-    if (!sameSize) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    // Pixel for pixel, filtering would give the same picture at a higher price.
-    SDL_SetTextureScaleMode(batch.picture, sameSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(batch.picture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, batch.picture, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::flush() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/action_manager.h"
@@ -295,6 +296,35 @@ class WindowSurfaceRenderer : public engine::SurfaceRenderer {
     bool lost_ = true;
 };
 
+// Mesa's GLX shows a rectangle of the back buffer without swapping buffers, so the back buffer
+// keeps the last frame and a frame is painted and shown only where it changed. Null where the
+// window is not on X11 through GLX or the driver has no such call.
+engine::SdlRenderer::ShowRects rectanglesShown(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void*, int);
+    using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    const auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    const auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!display || !drawable || !extensions || !copy) return nullptr;
+    void* x = display();
+    const unsigned long target = x ? drawable() : 0;
+    // The game's window is on the display's first screen.
+    const char* names = x && target ? extensions(x, 0) : nullptr;
+    if (!names) return nullptr;
+    const std::string list = std::string(" ") + names + " ";
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) return nullptr;
+    return [window, x, target, copy](const std::vector<engine::PixelRect>& rects) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        for (const engine::PixelRect& r : rects) copy(x, target, r.x, h - r.y - r.h, r.w, r.h);
+    };
+}
+
 bool softwareAsked() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     return driver && std::strcmp(driver, "software") == 0;
@@ -323,10 +353,13 @@ std::unique_ptr<engine::Renderer> windowRenderer(SDL_Window* window, int width, 
         if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         SDL_RendererInfo info{};
         if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
-            vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
             // The game keeps the size it started with; full screen shows it scaled, with bars.
             SDL_RenderSetLogicalSize(sdl, width, height);
-            return std::make_unique<engine::SdlRenderer>(sdl);
+            engine::SdlRenderer::ShowRects shown = rectanglesShown(window);
+            // Rectangles are shown without waiting for the screen's refresh: the loop keeps time.
+            if (shown) SDL_RenderSetVSync(sdl, 0);
+            vsync = !shown && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+            return std::make_unique<engine::SdlRenderer>(sdl, std::move(shown));
         }
         if (sdl) SDL_DestroyRenderer(sdl);
         sdl = nullptr;

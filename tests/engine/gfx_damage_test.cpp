@@ -3,9 +3,12 @@
 // frame gives, at a small part of its cost.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/actions.h"
 #include "engine/gfx/damage.h"
 #include "engine/gfx/particle_system.h"
+#include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "gfx_fixture.h"
 
@@ -53,14 +56,17 @@ engine::Image pattern(int w, int h) {
     return image;
 }
 
-class PartialPaintTest : public AssetTest {};
+class PartialPaintTest : public AssetTest {
+  protected:
+    static constexpr int kW = 320, kH = 200, kFrames = 150;
 
-TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfItsCost) {
-    constexpr int kW = 320, kH = 200, kFrames = 150;
-    writePng("images/sky.png", pattern(300, 180));
-    writePng("images/ball.png", pattern(24, 24));
-    writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
-    write("particles/burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+    // A background a little larger than the window, scaled, as every screen has one; pictures
+    // that pulse, slide, blink, turn and fade; one partly outside; a burst of particles later.
+    void animatedScene() {
+        writePng("images/sky.png", pattern(300, 180));
+        writePng("images/ball.png", pattern(24, 24));
+        writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
+        write("particles/burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
   <key>texture</key><string>dot.png</string><key>maxParticles</key><integer>20</integer>
   <key>duration</key><real>0.2</real><key>emissionRate</key><real>200</real>
   <key>life</key><real>0.5</real><key>speed</key><real>40</real><key>angleVar</key><real>180</real>
@@ -68,37 +74,37 @@ TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfIt
   <key>startColor</key><array><real>1</real><real>0.8</real><real>0.2</real><real>1</real></array>
   <key>endColor</key><array><real>1</real><real>1</real><real>1</real><real>0</real></array>
   <key>additive</key><true/></dict></plist>)");
-    auto& director = engine::Director::get();
-    director.setWindowSize({kW, kH});
-    auto scene = engine::Scene::create();
-    // A background a little larger than the window, scaled, as every screen has one.
-    auto* sky = scene->add(engine::Sprite::createWithFile("sky.png"));
-    sky->setPosition(kW / 2.0f, kH / 2.0f);
-    sky->setScale(1.13f);
-    auto* pulse = scene->add(engine::Sprite::createWithFile("ball.png"));
-    pulse->setPosition(80, 60);
-    pulse->runAction(
-        engine::repeatForever(engine::sequence(engine::scaleTo(0.4f, 1.3f), engine::scaleTo(0.4f, 1))));
-    auto* slide = scene->add(engine::Sprite::createWithFile("ball.png"));
-    slide->setPosition(30, 150);
-    slide->runAction(engine::moveBy(2.5f, {250.3f, -20.7f}));
-    auto* eye = scene->add(engine::Sprite::createWithFile("ball.png"));
-    eye->setPosition(250, 160);
-    eye->runAction(engine::repeatForever(
-        engine::sequence(engine::delay(0.5f), engine::hide(), engine::delay(0.1f), engine::show())));
-    auto* turn = scene->add(engine::Sprite::createWithFile("ball.png"));
-    turn->setPosition(200, 40);
-    turn->setColor({255, 120, 120});
-    turn->runAction(engine::rotateTo(2.0f, 200));
-    auto* fade = scene->add(engine::Sprite::createWithFile("ball.png"));
-    fade->setPosition(140, 120);
-    fade->runAction(engine::fadeTo(1.5f, 40));
-    scene->add(engine::Sprite::createWithFile("ball.png"))->setPosition(310, 5);  // partly outside
-    director.runWithScene(std::move(scene));
+        auto& director = engine::Director::get();
+        director.setWindowSize({kW, kH});
+        auto scene = engine::Scene::create();
+        auto* sky = scene->add(engine::Sprite::createWithFile("sky.png"));
+        sky->setPosition(kW / 2.0f, kH / 2.0f);
+        sky->setScale(1.13f);
+        auto* pulse = scene->add(engine::Sprite::createWithFile("ball.png"));
+        pulse->setPosition(80, 60);
+        pulse->runAction(
+            engine::repeatForever(engine::sequence(engine::scaleTo(0.4f, 1.3f), engine::scaleTo(0.4f, 1))));
+        auto* slide = scene->add(engine::Sprite::createWithFile("ball.png"));
+        slide->setPosition(30, 150);
+        slide->runAction(engine::moveBy(2.5f, {250.3f, -20.7f}));
+        auto* eye = scene->add(engine::Sprite::createWithFile("ball.png"));
+        eye->setPosition(250, 160);
+        eye->runAction(engine::repeatForever(
+            engine::sequence(engine::delay(0.5f), engine::hide(), engine::delay(0.1f), engine::show())));
+        auto* turn = scene->add(engine::Sprite::createWithFile("ball.png"));
+        turn->setPosition(200, 40);
+        turn->setColor({255, 120, 120});
+        turn->runAction(engine::rotateTo(2.0f, 200));
+        auto* fade = scene->add(engine::Sprite::createWithFile("ball.png"));
+        fade->setPosition(140, 120);
+        fade->runAction(engine::fadeTo(1.5f, 40));
+        scene->add(engine::Sprite::createWithFile("ball.png"))->setPosition(310, 5);
+        director.runWithScene(std::move(scene));
+    }
 
-    Canvas kept(kW, kH);
-    std::uint64_t fullPixels = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    // The next frame of the scene.
+    static void step(int frame) {
+        auto& director = engine::Director::get();
         if (frame == 20) {
             auto burst = engine::ParticleSystem::create("burst.plist");
             burst->setPosition(160, 100);
@@ -106,6 +112,16 @@ TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfIt
             director.runningScene()->addChild(std::move(burst), 1);
         }
         director.step();
+    }
+};
+
+TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfItsCost) {
+    animatedScene();
+    auto& director = engine::Director::get();
+    Canvas kept(kW, kH);
+    std::uint64_t fullPixels = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        step(frame);
         director.draw(kept.renderer());
         Canvas whole(kW, kH);
         director.draw(whole.renderer());
@@ -113,6 +129,60 @@ TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfIt
         ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
     }
     EXPECT_LT(kept.renderer().pixelsDrawn() * 3, fullPixels);
+}
+
+// The accelerated backend on SDL's software renderer: straight into a target that keeps its
+// pixels, showing only the painted rectangles, and through a kept picture shown scaled into a
+// target of another size.
+TEST_F(PartialPaintTest, TheAcceleratedBackendEqualsAFullRedrawEveryFrameStraightOrThroughItsPicture) {
+    struct Target {
+        SDL_Surface* surface;
+        SDL_Renderer* sdl;
+        explicit Target(int scale)
+            : surface(
+                  SDL_CreateRGBSurfaceWithFormat(0, kW * scale, kH * scale, 32, SDL_PIXELFORMAT_XRGB8888)),
+              sdl(SDL_CreateSoftwareRenderer(surface)) {}
+        ~Target() {
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(surface);
+        }
+        std::vector<std::uint32_t> pixels() const {
+            const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+            return {p, p + std::size_t(surface->w) * surface->h};
+        }
+    };
+    animatedScene();
+    auto& director = engine::Director::get();
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale == 1 ? "straight" : "through the picture");
+        Target kept(scale);
+        std::vector<PixelRect> shown;
+        engine::SdlRenderer renderer(kept.sdl, [&](const std::vector<PixelRect>& rects) { shown = rects; });
+        for (int frame = 0; frame < kFrames / 2; ++frame) {
+            step(frame);
+            const std::vector<std::uint32_t> before = kept.pixels();
+            shown.clear();
+            director.draw(renderer);
+            Target fresh(scale);
+            {
+                engine::SdlRenderer whole(fresh.sdl);
+                director.draw(whole);
+            }
+            const std::vector<std::uint32_t> after = kept.pixels();
+            ASSERT_TRUE(after == fresh.pixels()) << "frame " << frame << " differs from a full redraw";
+            if (scale == 2) continue;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const std::size_t at = std::size_t(y) * kW + x;
+                    if (before[at] == after[at]) continue;
+                    const bool inside = std::any_of(shown.begin(), shown.end(), [&](const PixelRect& r) {
+                        return r.overlaps(PixelRect{x, y, 1, 1});
+                    });
+                    ASSERT_TRUE(inside)
+                        << "frame " << frame << ": pixel " << x << "," << y << " changed unshown";
+                }
+        }
+    }
 }
 
 TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
