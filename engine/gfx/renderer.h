@@ -28,6 +28,9 @@ class Texture {
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Texels per unit of the game's space: 2 for a picture of the set drawn at twice the size for
+    // dense screens, so a sprite of it is as large as one of the set at its own size.
+    float density() const { return density_; }
     // The pixels of a texture made through Textures while they are kept (null for a renderer's
     // own textures): any renderer can draw such a texture by making its own copy on first use.
     const Image* pixels() const { return pixels_.get(); }
@@ -39,6 +42,7 @@ class Texture {
     static std::uint64_t nextSerial();
     int width_ = 0;
     int height_ = 0;
+    float density_ = 1;
     std::uint64_t serial_ = nextSerial();
     std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
     mutable std::shared_ptr<const Image> pixels_;

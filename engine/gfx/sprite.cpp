@@ -35,8 +35,9 @@ void Sprite::setFrame(const std::string& frameName) {
     texture_ = frame->texture;
     texRect_ = frame->rect;
     // The offset is measured from the original's top-left; node space has y up.
-    quad_ = Rect{frame->offset.x, frame->originalSize.height - frame->offset.y - frame->rect.height,
-                 frame->rect.width, frame->rect.height};
+    const Size drawn{frame->rect.width / frame->density, frame->rect.height / frame->density};
+    quad_ = Rect{frame->offset.x, frame->originalSize.height - frame->offset.y - drawn.height, drawn.width,
+                 drawn.height};
     setContentSize(frame->originalSize);
     markDirty();
 }
@@ -46,9 +47,10 @@ void Sprite::setImage(const std::string& imageName) {
     imageName_ = imageName;
     frameName_.clear();
     texture_ = Textures::get().image(imageName);
-    const Size size = texture_ ? Size{float(texture_->width()), float(texture_->height())} : Size{};
-    texRect_ = Rect{0, 0, size.width, size.height};
-    quad_ = texRect_;
+    const float w = texture_ ? float(texture_->width()) : 0, h = texture_ ? float(texture_->height()) : 0;
+    texRect_ = Rect{0, 0, w, h};
+    const Size size = texture_ ? Size{w / texture_->density(), h / texture_->density()} : Size{};
+    quad_ = Rect{0, 0, size.width, size.height};
     setContentSize(size);
     markDirty();
 }

@@ -1,8 +1,10 @@
 // The texture cache and the sprite-frame cache. A texture from a file can always be read again, so
 // its pixels are dropped once a renderer holds its own copy, and the caches hold pictures only
-// while something else does; atlas pages are read when first drawn.
+// while something else does; atlas pages are read when first drawn. The frames of the set at twice
+// the size sit beside those at their own size, read once that set is chosen.
 #include "engine/gfx/textures.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -22,10 +24,11 @@ class PixelTexture : public Texture {
         pixels_ = std::make_shared<const Image>(std::move(image));
     }
     // A picture of a packaged file, decoded already or (an atlas page) only when first drawn.
-    PixelTexture(int width, int height, std::shared_ptr<const Image> pixels, const std::string& folder,
-                 const std::string& name) {
+    PixelTexture(int width, int height, float density, std::shared_ptr<const Image> pixels,
+                 const std::string& folder, const std::string& name) {
         width_ = width;
         height_ = height;
+        density_ = density;
         pixels_ = std::move(pixels);
         reload_ = [folder, name, width, height]() -> std::unique_ptr<PngReader> {
             const std::string label = assetLabel(folder, name);
@@ -50,27 +53,37 @@ std::unique_ptr<Textures>& instance() {
     return textures;
 }
 
+// The folder of the set at twice the size mirroring `folder`.
+std::string denseFolder(const std::string& folder) { return "2x/" + folder; }
+
 }  // namespace
 
 struct Textures::Impl {
     NullRenderer null;
     Renderer* renderer = nullptr;
-    std::map<std::string, std::weak_ptr<Texture>> files;  // "images/bg.png"
-    std::set<std::string> missingFiles;                   // logged once each
+    int density = 1;
+    std::map<std::string, std::weak_ptr<Texture>> files;  // "images/bg.png", "2x/images/bg.png"
+    std::set<std::string> missingFiles;                   // logged once each (the 2x set: not logged)
     struct Page {
-        std::string file;
+        std::string folder, file;
         int width, height;
+        float density;
         std::weak_ptr<Texture> texture;
     };
-    std::map<std::string, Page> pages;   // by file name
+    std::map<std::string, Page> pages;   // by folder and file name
     std::set<std::string> missingPages;  // logged once each
-    struct Frame {
+    struct Variant {
         SpriteFrame frame;  // without its texture
         Page* page;
+    };
+    struct Frame {
+        Variant plain;                 // at its own size
+        std::optional<Variant> dense;  // at twice it
     };
     std::map<std::string, Frame> frames;
     std::set<std::string> missingFrames;
     std::set<std::string> atlases;
+    std::set<std::string> denseAtlases;  // those whose twins at twice the size were looked for
     std::vector<std::weak_ptr<Texture>> made;
 
     std::shared_ptr<Texture> keep(std::shared_ptr<Texture> texture) {
@@ -86,20 +99,50 @@ struct Textures::Impl {
     // A page by file name, its size read from the file's header; null when it cannot be read.
     // The pixels are decoded when one of its frames is first drawn: a screen that shows none of
     // them does not hold the page.
-    Page* page(const std::string& file) {
-        if (auto it = pages.find(file); it != pages.end()) return &it->second;
-        const auto bytes = readAsset("atlases", file);
+    Page* page(const std::string& folder, const std::string& file, float density) {
+        const std::string key = folder + "/" + file;
+        if (auto it = pages.find(key); it != pages.end()) return &it->second;
+        const auto bytes = readAsset(folder, file);
         int w = 0, h = 0;
-        if (!bytes || !imageSize(*bytes, assetLabel("atlases", file), w, h)) return nullptr;
-        return &pages.try_emplace(file, Page{file, w, h, {}}).first->second;
+        if (!bytes || !imageSize(*bytes, assetLabel(folder, file), w, h)) return nullptr;
+        return &pages.try_emplace(key, Page{folder, file, w, h, density, {}}).first->second;
     }
     std::shared_ptr<Texture> texture(Page& page) {
         if (auto held = page.texture.lock()) return held;
-        auto made =
-            keep(std::make_shared<PixelTexture>(page.width, page.height, nullptr, "atlases", page.file));
+        auto made = keep(std::make_shared<PixelTexture>(page.width, page.height, page.density, nullptr,
+                                                        page.folder, page.file));
         page.texture = made;
         return made;
     }
+    // An image file of `folder` at this density, cached by path; null when it cannot be had
+    // (logged unless `quiet`).
+    std::shared_ptr<Texture> file(const std::string& folder, const std::string& name, float density,
+                                  bool quiet) {
+        const std::string key = folder + "/" + name;
+        if (auto it = files.find(key); it != files.end())
+            if (auto held = it->second.lock()) return held;
+        if (missingFiles.count(key)) return nullptr;
+        const auto bytes = quiet && !assetExists(folder, name) ? std::nullopt : readAsset(folder, name);
+        Image image;
+        if (!bytes) {
+            if (!quiet) warn("cannot read the image %s", assetLabel(folder, name).c_str());
+        } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
+            const int w = image.width, h = image.height;
+            auto texture = keep(std::make_shared<PixelTexture>(
+                w, h, density, std::make_shared<const Image>(std::move(image)), folder, name));
+            files[key] = texture;
+            return texture;
+        }
+        missingFiles.insert(key);
+        return nullptr;
+    }
+    // The frames of one atlas file: its first page's name (empty, after a log line, when it cannot
+    // be read), each good frame handed to `add` with its page.
+    std::string readFrames(const std::string& folder, const std::string& plistName, float density,
+                           const std::function<void(const std::string&, SpriteFrame, Page*)>& add);
+    // Sets beside the frames of a loaded atlas their twins at twice the size, where the assets
+    // have them; read only once pictures at twice the size are chosen, and only once.
+    void addTwins(const std::string& plistName);
 };
 
 Textures& Textures::get() {
@@ -125,65 +168,63 @@ Renderer& Textures::renderer() { return impl_->renderer ? *impl_->renderer : imp
 std::shared_ptr<Texture> Textures::image(const std::string& name) { return file("images", name); }
 
 std::shared_ptr<Texture> Textures::file(const std::string& folder, const std::string& name) {
-    const std::string key = folder + "/" + name;
-    if (auto it = impl_->files.find(key); it != impl_->files.end())
-        if (auto held = it->second.lock()) return held;
-    if (impl_->missingFiles.count(key)) return nullptr;
-    const auto bytes = readAsset(folder, name);
-    Image image;
-    if (!bytes) {
-        warn("cannot read the image %s", assetLabel(folder, name).c_str());
-    } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
-        const int w = image.width, h = image.height;
-        auto texture = impl_->keep(std::make_shared<PixelTexture>(
-            w, h, std::make_shared<const Image>(std::move(image)), folder, name));
-        impl_->files[key] = texture;
-        return texture;
-    }
-    impl_->missingFiles.insert(key);
-    return nullptr;
+    // The set at twice the size may lack a picture (or be left out of a package): the one at its
+    // own size stands in, unannounced, as it looks the same only softer.
+    if (impl_->density == 2)
+        if (auto dense = impl_->file(denseFolder(folder), name, 2, true)) return dense;
+    return impl_->file(folder, name, 1, false);
 }
+
+void Textures::choosePictures(float pixelsPerUnit) {
+    impl_->density = pixelsPerUnit > kDenseScreen ? 2 : 1;
+    if (impl_->density == 2)
+        for (const auto& atlas : impl_->atlases) impl_->addTwins(atlas);
+}
+
+int Textures::density() const { return impl_->density; }
 
 const Image* Textures::pixels(const Texture* texture) const { return texture ? texture->pixels() : nullptr; }
 
 std::shared_ptr<Texture> Textures::fromImage(const Image& image) { return impl_->make(image); }
 
-bool Textures::addAtlas(const std::string& plistName) {
-    if (impl_->atlases.count(plistName)) return true;
+std::string Textures::Impl::readFrames(
+    const std::string& folder, const std::string& plistName, float density,
+    const std::function<void(const std::string&, SpriteFrame, Page*)>& add) {
+    const std::string label = assetLabel(folder, plistName);
     std::string error;
-    auto root = plist::readDictionary("atlases", plistName, error);
+    auto root = plist::readDictionary(folder, plistName, error);
     if (!root) {
-        warn("atlas %s not loaded: %s", plistName.c_str(), error.c_str());
-        return false;
+        warn("atlas %s not loaded: %s", label.c_str(), error.c_str());
+        return "";
     }
     const auto pageName = plist::text(root.get(), "texture");
-    plist_t frames = plist::dictionary(root.get(), "frames");
-    if (!pageName || !frames) {
-        warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", plistName.c_str());
-        return false;
+    plist_t frameList = plist::dictionary(root.get(), "frames");
+    if (!pageName || !frameList) {
+        warn("atlas %s not loaded: it needs \"texture\" and \"frames\"", label.c_str());
+        return "";
     }
-    Impl::Page* mainPage = impl_->page(*pageName);
+    Page* mainPage = page(folder, *pageName, density);
     if (!mainPage) {
-        warn("atlas %s not loaded: its page %s is missing", plistName.c_str(), pageName->c_str());
-        return false;
+        warn("atlas %s not loaded: its page %s is missing", label.c_str(), pageName->c_str());
+        return "";
     }
-    for (const auto& [name, entry] : plist::entries(frames)) {
+    for (const auto& [name, entry] : plist::entries(frameList)) {
         if (!plist::isDictionary(entry)) {
-            warn("atlas %s: frame %s is not a dictionary", plistName.c_str(), name.c_str());
+            warn("atlas %s: frame %s is not a dictionary", label.c_str(), name.c_str());
             continue;
         }
         // A frame names its own page when it is not on the atlas's first one.
-        Impl::Page* pagePtr = mainPage;
+        Page* pagePtr = mainPage;
         if (const auto own = plist::text(entry, "texture"); own && *own != *pageName) {
-            pagePtr = impl_->page(*own);
+            pagePtr = page(folder, *own, density);
             if (!pagePtr) {
-                if (impl_->missingPages.insert(*own).second)
-                    warn("atlas %s: its page %s is missing, the frames on it are left out", plistName.c_str(),
+                if (missingPages.insert(folder + "/" + *own).second)
+                    warn("atlas %s: its page %s is missing, the frames on it are left out", label.c_str(),
                          own->c_str());
                 continue;
             }
         }
-        const Impl::Page& page = *pagePtr;
+        const Page& page = *pagePtr;
         double v[8];
         const char* keys[8] = {"x", "y", "w", "h", "ow", "oh", "ox", "oy"};
         bool complete = true;
@@ -197,23 +238,56 @@ bool Textures::addAtlas(const std::string& plistName) {
                             v[3] >= 0 && v[0] + v[2] <= page.width && v[1] + v[3] <= page.height &&
                             v[6] >= 0 && v[7] >= 0 && v[6] + v[2] <= v[4] && v[7] + v[3] <= v[5];
         if (!complete || !inside) {
-            warn("atlas %s: frame %s has a missing or impossible rectangle", plistName.c_str(), name.c_str());
+            warn("atlas %s: frame %s has a missing or impossible rectangle", label.c_str(), name.c_str());
             continue;
         }
-        SpriteFrame frame{name, nullptr, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
-                          Size{float(v[4]), float(v[5])}, Vec2{float(v[6]), float(v[7])}};
-        if (!impl_->frames.emplace(name, Impl::Frame{std::move(frame), pagePtr}).second)
-            warn("atlas %s: frame %s is already loaded from another atlas", plistName.c_str(), name.c_str());
-        impl_->missingFrames.erase(name);
+        const float d = density;
+        add(name,
+            SpriteFrame{name, nullptr, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
+                        Size{float(v[4]) / d, float(v[5]) / d}, Vec2{float(v[6]) / d, float(v[7]) / d}, d},
+            pagePtr);
     }
+    return *pageName;
+}
+
+bool Textures::addAtlas(const std::string& plistName) {
+    if (impl_->atlases.count(plistName)) return true;
+    const std::string first = impl_->readFrames(
+        "atlases", plistName, 1, [&](const std::string& name, SpriteFrame frame, Impl::Page* page) {
+            if (!impl_->frames.emplace(name, Impl::Frame{{std::move(frame), page}, std::nullopt}).second)
+                warn("atlas %s: frame %s is already loaded from another atlas", plistName.c_str(),
+                     name.c_str());
+            impl_->missingFrames.erase(name);
+        });
+    if (first.empty()) return false;
     impl_->atlases.insert(plistName);
+    if (impl_->density == 2) impl_->addTwins(plistName);
     return true;
+}
+
+void Textures::Impl::addTwins(const std::string& plistName) {
+    const std::string folder = denseFolder("atlases");
+    if (!denseAtlases.insert(plistName).second || !assetExists(folder, plistName)) return;
+    readFrames(folder, plistName, 2, [&](const std::string& name, SpriteFrame frame, Page* page) {
+        auto it = frames.find(name);
+        if (it == frames.end() || it->second.dense) return;
+        const SpriteFrame& plain = it->second.plain.frame;
+        if (frame.originalSize.width != plain.originalSize.width ||
+            frame.originalSize.height != plain.originalSize.height) {
+            warn("atlas %s: frame %s is not twice the size of its twin; left out", folder.c_str(),
+                 name.c_str());
+            return;
+        }
+        it->second.dense = Variant{std::move(frame), page};
+    });
 }
 
 std::optional<SpriteFrame> Textures::frame(const std::string& name) {
     if (auto it = impl_->frames.find(name); it != impl_->frames.end()) {
-        SpriteFrame frame = it->second.frame;
-        frame.texture = impl_->texture(*it->second.page);
+        const Impl::Variant& chosen =
+            impl_->density == 2 && it->second.dense ? *it->second.dense : it->second.plain;
+        SpriteFrame frame = chosen.frame;
+        frame.texture = impl_->texture(*chosen.page);
         return frame;
     }
     if (impl_->missingFrames.insert(name).second) warn("no such sprite frame: %s", name.c_str());

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "engine/gfx/textures.h"
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/pre_intro.h"
@@ -42,6 +43,9 @@ void rendererInitialised(int width, int height, const KeptSettings& kept) {
 
 bool applicationDidFinishLaunching(const KeptSettings& kept) {
     Utilities::initUtilities();
+    // A window on which the design space is drawn larger than about 1.3 times shows the pictures
+    // drawn at twice the size, so they stay sharp; smaller ones keep those at their own size.
+    engine::Textures::get().choosePictures(Utilities::getScaleNeededForInnerLayer());
     // The printed stamps live for one run of the game: a launch starts with an empty board.
     Stamps::placedStamps().clear();
     // The progress record is read again beside whatever settings this launch has.

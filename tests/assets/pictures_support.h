@@ -75,14 +75,15 @@ struct Atlas {
     std::map<std::string, Png> pages;  // by file name
 };
 
-// Atlases are read once per test run; a missing or broken one is nothing.
-inline const Atlas* loadAtlas(const std::string& name) {
+// Atlases are read once per test run; a missing or broken one is nothing. `folder` is "atlases",
+// or "2x/atlases" for the set drawn at twice the size.
+inline const Atlas* loadAtlas(const std::string& name, const std::string& folder = "atlases") {
     static std::map<std::string, std::optional<Atlas>> cache;
-    if (auto it = cache.find(name); it != cache.end()) {
+    const std::string dir = assetsDir() + "/" + folder + "/";
+    if (auto it = cache.find(dir + name); it != cache.end()) {
         return it->second ? &*it->second : nullptr;
     }
-    std::optional<Atlas>& slot = cache[name];
-    const std::string dir = assetsDir() + "/atlases/";
+    std::optional<Atlas>& slot = cache[dir + name];
     auto xml = readText(dir + name + ".plist");
     std::unique_ptr<PList::Structure> root(xml ? PList::Structure::FromXml(*xml) : nullptr);
     auto* dict = dynamic_cast<PList::Dictionary*>(root.get());

@@ -74,6 +74,15 @@ Json parseJson(const std::string& text) {
     return Json(cJSON_ParseWithLength(text.data(), text.size()), cJSON_Delete);
 }
 
+std::string tourScript() {
+    std::istringstream tour(engine::readFile(KOLIRAMA_SOURCE_DIR "/docs/screenshots/tour.txt").value_or(""));
+    std::string script;
+    for (std::string line; std::getline(tour, line);)
+        if (line.rfind("screenshot", 0) != 0) script += line + "\n";
+    EXPECT_NE(script.find("tap"), std::string::npos);
+    return script;
+}
+
 std::string textOf(const cJSON* object, const char* key) {
     const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
     return cJSON_IsString(item) ? item->valuestring : "";

@@ -28,6 +28,10 @@ struct HeadlessRun {
 // in a fresh folder, which is removed afterwards.
 HeadlessRun headless(std::vector<std::string> args, const std::string& script = "");
 
+// The README's screenshot tour (docs/screenshots/tour.txt) without its screenshots, which the trace
+// does not show.
+std::string tourScript();
+
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 Json parseJson(const std::string& text);
 // A member's text, or "" when it is missing or no text.

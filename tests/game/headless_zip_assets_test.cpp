@@ -4,11 +4,8 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/platform/files.h"
 #include "headless_run.h"
 
 namespace {
@@ -38,12 +35,7 @@ TEST(HeadlessZipAssets, TheTourPlaysTheSameFromOneZipArchiveAsFromTheFolder) {
     const std::string archive = dir + "/kolirama.zip";
     zipAssets(KOLIRAMA_ASSETS_DIR, archive);
 
-    // The tour without its screenshots, which the trace does not show.
-    std::istringstream tour(engine::readFile(KOLIRAMA_SOURCE_DIR "/docs/screenshots/tour.txt").value_or(""));
-    std::string script;
-    for (std::string line; std::getline(tour, line);)
-        if (line.rfind("screenshot", 0) != 0) script += line + "\n";
-    ASSERT_NE(script.find("tap"), std::string::npos);
+    const std::string script = headlesstest::tourScript();
 
     const std::vector<std::string> args = {"--seed", "3", "--window", "960x540"};
     auto with = [&](const std::string& assets) {

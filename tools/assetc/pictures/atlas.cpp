@@ -20,9 +20,35 @@ namespace pictures {
 std::vector<Frame> framesOf(const std::vector<Picture>& pictures) {
     std::vector<Frame> frames;
     for (const auto& p : pictures) {
-        frames.push_back({p.name + ".png", p.name, &p.picture});
+        frames.push_back({p.name + ".png", p.name, &p.picture, opaqueBounds(p.picture)});
         if (p.fill) {
-            frames.push_back({"f-" + p.name + ".png", p.name, &*p.fill});
+            frames.push_back({"f-" + p.name + ".png", p.name, &*p.fill, opaqueBounds(*p.fill)});
+        }
+    }
+    return frames;
+}
+
+std::vector<Frame> scaledFrames(const std::vector<Picture>& scaled, const std::vector<Frame>& plain,
+                                int scale) {
+    std::map<std::string, Rect> trims;
+    for (const auto& f : plain) {
+        trims[f.name] = {f.trim.x * scale, f.trim.y * scale, f.trim.w * scale, f.trim.h * scale};
+    }
+    std::vector<Frame> frames;
+    auto add = [&](const std::string& name, const std::string& picture, const Image& image) {
+        auto it = trims.find(name);
+        if (it == trims.end() || it->second.x + it->second.w > image.width ||
+            it->second.y + it->second.h > image.height) {
+            std::fprintf(stderr, "pictures: %s at %dx has no frame of its own size to follow; left out\n",
+                         name.c_str(), scale);
+            return;
+        }
+        frames.push_back({name, picture, &image, it->second});
+    };
+    for (const auto& p : scaled) {
+        add(p.name + ".png", p.name, p.picture);
+        if (p.fill) {
+            add("f-" + p.name + ".png", p.name, *p.fill);
         }
     }
     return frames;
@@ -74,13 +100,10 @@ std::string pageOf(const std::string& picture, const std::vector<PageRule>& rule
 // frame's entry to `framesDict` (with its page when that is not the atlas's own).
 bool writePage(const std::string& file, bool own, const std::vector<Frame>& frames,
                const std::vector<size_t>& which, PList::Dictionary& framesDict,
-               const std::filesystem::path& outDir) {
-    std::vector<Rect> trims;
+               const std::filesystem::path& outDir, Encoding encoding) {
     std::vector<Rect> sizes;
     for (size_t i : which) {
-        const Rect t = opaqueBounds(*frames[i].image);
-        trims.push_back(t);
-        sizes.push_back({0, 0, t.w, t.h});
+        sizes.push_back({0, 0, frames[i].trim.w, frames[i].trim.h});
     }
     auto page = packShelves(sizes);
     if (!page) {
@@ -90,7 +113,7 @@ bool writePage(const std::string& file, bool own, const std::vector<Frame>& fram
     Image pageImage(page->width, page->height);
     for (size_t k = 0; k < which.size(); ++k) {
         const Frame& f = frames[which[k]];
-        const Rect& t = trims[k];
+        const Rect& t = f.trim;
         const Rect& at = page->places[k];
         blit(pageImage, crop(*f.image, t), at.x, at.y);
         PList::Dictionary d;
@@ -109,13 +132,13 @@ bool writePage(const std::string& file, bool own, const std::vector<Frame>& fram
     }
     std::printf("pictures: %s: %zu frames on a %dx%d page\n", file.c_str(), which.size(), page->width,
                 page->height);
-    return writePng(outDir / file, pageImage);
+    return writePng(outDir / file, pageImage, encoding);
 }
 
 }  // namespace
 
 bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
-                const std::vector<PageRule>& rules, const std::filesystem::path& outDir) {
+                const std::vector<PageRule>& rules, const std::filesystem::path& outDir, Encoding encoding) {
     std::map<std::string, std::vector<size_t>> pages;  // "" is the atlas's own page
     for (const auto& rule : rules) {
         pages[rule.page];
@@ -141,7 +164,7 @@ bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
                          page.c_str());
             continue;
         }
-        ok = writePage(file, page.empty(), frames, which, framesDict, outDir) && ok;
+        ok = writePage(file, page.empty(), frames, which, framesDict, outDir, encoding) && ok;
         made.insert(outDir / file);
     }
     // A page an earlier table made and this one does not would be packaged for nothing.

@@ -1,9 +1,11 @@
 // kolirama_pictures: the picture step of the asset pipeline.
 //   generate TEMPLATES OUT STAMP                      picture families from templates into OUT/<dest>/
-//   atlas NAME OUT CACHE REVIEW [--pages TABLE] SRC...
+//   atlas NAME OUT OUT2X CACHE REVIEW [--pages TABLE] SRC...
 //                                                     an atlas's pages + plist from the SVGs of SRC folders
-//   images OUT CACHE REVIEW SRC...                    loose images, one PNG each
-//   particles SRC OUT CACHE                           particle definitions and their textures
+//   images OUT OUT2X CACHE REVIEW SRC...              loose images, one PNG each
+//   particles SRC OUT OUT2X CACHE                     particle definitions and their textures
+// Every picture is also drawn at twice its size into OUT2X, for screens on which one unit of the
+// game covers more than one pixel and a half (the game picks the set by the window's scale).
 #include <cstdio>
 #include <set>
 #include <string>
@@ -20,6 +22,11 @@ using namespace pictures;
 
 namespace {
 
+// The folders a step writes into: the pictures at their own size, and at twice it.
+struct Outputs {
+    fs::path plain, dense;
+};
+
 std::vector<fs::path> dirsFrom(int argc, char** argv, int first) {
     std::vector<fs::path> dirs;
     for (int i = first; i < argc; ++i) {
@@ -28,7 +35,7 @@ std::vector<fs::path> dirsFrom(int argc, char** argv, int first) {
     return dirs;
 }
 
-int runAtlas(const std::string& name, const fs::path& out, const fs::path& cache, const fs::path& review,
+int runAtlas(const std::string& name, const Outputs& out, const fs::path& cache, const fs::path& review,
              const std::string& pagesTable, const std::vector<fs::path>& dirs) {
     std::vector<PageRule> rules;
     if (!pagesTable.empty()) {
@@ -39,16 +46,20 @@ int runAtlas(const std::string& name, const fs::path& out, const fs::path& cache
         }
         rules = readPageRules(*text, pagesTable);
     }
-    const auto pictures = renderAll(collectSources(dirs), cache, defaultThreads());
-    const bool ok = writeAtlas(name, framesOf(pictures), rules, out);
+    const auto sources = collectSources(dirs);
+    const auto pictures = renderAll(sources, cache, defaultThreads());
+    const auto frames = framesOf(pictures);
+    bool ok = writeAtlas(name, frames, rules, out.plain);
     writeContactSheet(review, name + ".plist", pictures);
+    const auto dense = renderAll(sources, cache, defaultThreads(), 2);
+    ok = writeAtlas(name, scaledFrames(dense, frames, 2), rules, out.dense, Encoding::Palette) && ok;
     return ok ? 0 : 1;
 }
 
-int runImages(const fs::path& out, const fs::path& cache, const fs::path& review,
-              const std::vector<fs::path>& dirs) {
-    const auto sources = collectSources(dirs);
-    const auto pictures = renderAll(sources, cache, defaultThreads());
+// Writes each picture (and its fill) as its own file into `out`; `cache` is the folder of their
+// renders.
+void writeImages(const fs::path& out, const fs::path& cache, const std::vector<Picture>& pictures,
+                 Encoding encoding) {
     fs::create_directories(out);
     size_t written = 0;
     for (const auto& p : pictures) {
@@ -59,9 +70,9 @@ int runImages(const fs::path& out, const fs::path& cache, const fs::path& review
         if (key && fs::exists(file) && readFile(marker) == key) {
             continue;
         }
-        bool ok = writePng(file, p.picture);
+        bool ok = writePng(file, p.picture, encoding);
         if (p.fill) {
-            ok = writePng(out / ("f-" + p.name + ".png"), *p.fill) && ok;
+            ok = writePng(out / ("f-" + p.name + ".png"), *p.fill, encoding) && ok;
         }
         if (ok && key) {
             writeFile(marker, *key);
@@ -84,17 +95,27 @@ int runImages(const fs::path& out, const fs::path& cache, const fs::path& review
             fs::remove(entry.path(), ec);
         }
     }
-    std::printf("pictures: images: %zu pictures, %zu written\n", pictures.size(), written);
+    std::printf("pictures: images: %zu pictures, %zu written into %s\n", pictures.size(), written,
+                out.c_str());
+}
+
+int runImages(const Outputs& out, const fs::path& cache, const fs::path& review,
+              const std::vector<fs::path>& dirs) {
+    const auto sources = collectSources(dirs);
+    const auto pictures = renderAll(sources, cache, defaultThreads());
+    writeImages(out.plain, cache, pictures, Encoding::Exact);
     writeContactSheet(review, "images", pictures);
+    writeImages(out.dense, cacheFolder(cache, 2), renderAll(sources, cache, defaultThreads(), 2),
+                Encoding::Palette);
     return 0;
 }
 
 int usage() {
     std::fprintf(stderr,
                  "usage: kolirama_pictures generate TEMPLATES OUT STAMP\n"
-                 "       kolirama_pictures atlas NAME OUT CACHE REVIEW [--pages TABLE] SRC...\n"
-                 "       kolirama_pictures images OUT CACHE REVIEW SRC...\n"
-                 "       kolirama_pictures particles SRC OUT CACHE\n");
+                 "       kolirama_pictures atlas NAME OUT OUT2X CACHE REVIEW [--pages TABLE] SRC...\n"
+                 "       kolirama_pictures images OUT OUT2X CACHE REVIEW SRC...\n"
+                 "       kolirama_pictures particles SRC OUT OUT2X CACHE\n");
     return 2;
 }
 
@@ -110,19 +131,19 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "atlas" && argc >= 7) {
-        const bool paged = std::string(argv[6]) == "--pages";
-        if (paged && argc < 9) {
+    if (command == "atlas" && argc >= 8) {
+        const bool paged = std::string(argv[7]) == "--pages";
+        if (paged && argc < 10) {
             return usage();
         }
-        return runAtlas(argv[2], argv[3], argv[4], argv[5], paged ? argv[7] : "",
-                        dirsFrom(argc, argv, paged ? 8 : 6));
+        return runAtlas(argv[2], {argv[3], argv[4]}, argv[5], argv[6], paged ? argv[8] : "",
+                        dirsFrom(argc, argv, paged ? 9 : 7));
     }
-    if (command == "images" && argc >= 6) {
-        return runImages(argv[2], argv[3], argv[4], dirsFrom(argc, argv, 5));
+    if (command == "images" && argc >= 7) {
+        return runImages({argv[2], argv[3]}, argv[4], argv[5], dirsFrom(argc, argv, 6));
     }
-    if (command == "particles" && argc == 5) {
-        if (!buildParticles(argv[2], argv[3], argv[4])) {
+    if (command == "particles" && argc == 6) {
+        if (!buildParticles(argv[2], argv[3], argv[4], argv[5])) {
             std::fprintf(stderr, "pictures: some particle effects were left out (see above)\n");
         }
         return 0;

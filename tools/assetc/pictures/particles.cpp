@@ -16,12 +16,21 @@
 
 namespace pictures {
 
-bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& cache) {
+bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& out2x, const fs::path& cache) {
     fs::create_directories(out);
+    fs::create_directories(out2x);
+    const auto sources = collectSources({src});
     std::set<std::string> textures;
-    for (const auto& p : renderAll(collectSources({src}), cache, 1)) {
+    for (const auto& p : renderAll(sources, cache, 1)) {
         if (writePng(out / (p.name + ".png"), p.picture)) {
             textures.insert(p.name + ".png");
+        }
+    }
+    std::set<std::string> dense;
+    for (const auto& p : renderAll(sources, cache, 1, 2)) {
+        if (textures.count(p.name + ".png") &&
+            writePng(out2x / (p.name + ".png"), p.picture, Encoding::Palette)) {
+            dense.insert(p.name + ".png");
         }
     }
 
@@ -58,6 +67,11 @@ bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& ca
     std::vector<fs::path> stale;
     for (const auto& entry : fs::directory_iterator(out, ec)) {
         if (!made.count(entry.path().filename().string())) {
+            stale.push_back(entry.path());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(out2x, ec)) {
+        if (!dense.count(entry.path().filename().string())) {
             stale.push_back(entry.path());
         }
     }

@@ -1,6 +1,6 @@
 // The cache keeps, per picture, "NAME.key" (hash of the source and of this program) beside
 // "NAME.png" and "NAME.fill.png" (fast-compressed), so a rebuild after editing one drawing
-// renders only that drawing.
+// renders only that drawing. The renders at twice the size keep theirs in the subfolder "2x".
 #include "tools/assetc/pictures/render_cache.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ std::string cacheKey(const std::string& svg) {
 
 namespace {
 
-std::optional<Picture> renderOne(const Source& source, const fs::path& cacheDir) {
+std::optional<Picture> renderOne(const Source& source, const fs::path& cacheDir, int scale) {
     auto svg = readFile(source.path);
     if (!svg) {
         std::fprintf(stderr, "pictures: cannot read %s\n", source.path.c_str());
@@ -94,7 +94,7 @@ std::optional<Picture> renderOne(const Source& source, const fs::path& cacheDir)
         }
     }
 
-    auto rendered = renderSvg(*svg, source.path.string());
+    auto rendered = renderSvg(*svg, source.path.string(), scale);
     if (!rendered) {
         return std::nullopt;
     }
@@ -109,12 +109,14 @@ std::optional<Picture> renderOne(const Source& source, const fs::path& cacheDir)
 
 }  // namespace
 
-std::vector<Picture> renderAll(const std::vector<Source>& sources, const fs::path& cacheDir, int threads) {
+std::vector<Picture> renderAll(const std::vector<Source>& sources, const fs::path& cacheDir, int threads,
+                               int scale) {
+    const fs::path folder = cacheFolder(cacheDir, scale);
     std::vector<std::optional<Picture>> results(sources.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < sources.size(); i = next++) {
-            results[i] = renderOne(sources[i], cacheDir);
+            results[i] = renderOne(sources[i], folder, scale);
         }
     };
     std::vector<std::thread> pool;
@@ -132,6 +134,10 @@ std::vector<Picture> renderAll(const std::vector<Source>& sources, const fs::pat
         }
     }
     return out;
+}
+
+fs::path cacheFolder(const fs::path& cacheDir, int scale) {
+    return scale == 1 ? cacheDir : cacheDir / (std::to_string(scale) + "x");
 }
 
 int defaultThreads() {

@@ -28,9 +28,13 @@ std::vector<Source> collectSources(const std::vector<std::filesystem::path>& dir
 // The render cache key of a source: its bytes and this program's fingerprint.
 std::string cacheKey(const std::string& svg);
 
-// Renders every source (at most `threads` at once). Broken sources are logged and left out.
+// Renders every source at `scale` times its size (at most `threads` at once). Broken sources are
+// logged and left out.
 std::vector<Picture> renderAll(const std::vector<Source>& sources, const std::filesystem::path& cacheDir,
-                               int threads);
+                               int threads, int scale = 1);
+
+// Where the renders at `scale` are kept: cacheDir itself at 1, its subfolder "2x" at 2.
+std::filesystem::path cacheFolder(const std::filesystem::path& cacheDir, int scale);
 
 int defaultThreads();
 

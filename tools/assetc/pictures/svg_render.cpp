@@ -90,7 +90,7 @@ std::optional<Image> draw(RsvgHandle* h, int w, int hgt, const char* layer, cons
 
 }  // namespace
 
-std::optional<Rendered> renderSvg(const std::string& svg, const std::string& label) {
+std::optional<Rendered> renderSvg(const std::string& svg, const std::string& label, int scale) {
     Handle fillHandle = load(svg, label);
     if (!fillHandle) {
         return std::nullopt;
@@ -99,8 +99,8 @@ std::optional<Rendered> renderSvg(const std::string& svg, const std::string& lab
     if (!canvasSize(fillHandle.get(), label, w, h)) {
         return std::nullopt;
     }
-    const int iw = static_cast<int>(std::ceil(w));
-    const int ih = static_cast<int>(std::ceil(h));
+    const int iw = static_cast<int>(std::ceil(w)) * scale;
+    const int ih = static_cast<int>(std::ceil(h)) * scale;
 
     Rendered out;
     if (rsvg_handle_has_sub(fillHandle.get(), "#fill")) {

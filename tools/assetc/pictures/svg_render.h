@@ -14,8 +14,10 @@ struct Rendered {
     std::optional<Image> fill;  // #fill alone, forced to white, on the same canvas
 };
 
-// `label` names the source in log lines. Returns nothing (after a log line) for a broken SVG.
-std::optional<Rendered> renderSvg(const std::string& svg, const std::string& label);
+// `label` names the source in log lines. At `scale` 2 the canvas is twice as wide and high and
+// the drawing fills it exactly as it fills the canvas at 1, for dense screens. Returns nothing
+// (after a log line) for a broken SVG.
+std::optional<Rendered> renderSvg(const std::string& svg, const std::string& label, int scale = 1);
 
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;
