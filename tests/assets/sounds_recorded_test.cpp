@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +22,16 @@ using namespace sounds_check;
 
 namespace {
 
-// A "take": a hummed tone of the given length between two half-second silences, 44.1 kHz mono.
-void writeTake(const fs::path& path, double voiceSeconds) {
+// A "take": a hummed tone of the given length between two half-second silences, 44.1 kHz mono;
+// with a pause, the tone stops that long in its middle.
+void writeTake(const fs::path& path, double voiceSeconds, double amplitude = 3000, double pause = 0) {
     const int rate = 44100;
     std::vector<int16_t> samples(size_t(rate * 0.5), 0);
-    for (int i = 0; i < int(rate * voiceSeconds); ++i)
-        samples.push_back(int16_t(3000 * std::sin(2 * M_PI * 220.0 * i / rate)));
+    for (int i = 0; i < int(rate * voiceSeconds); ++i) {
+        const double tone = amplitude * std::sin(2 * M_PI * 220.0 * i / rate);
+        samples.push_back(int16_t(std::clamp(tone, -32768.0, 32767.0)));
+        if (i == int(rate * voiceSeconds / 2)) samples.resize(samples.size() + size_t(rate * pause), 0);
+    }
     samples.resize(samples.size() + size_t(rate * 0.5), 0);
     auto le = [](std::ofstream& out, uint32_t v, int bytes) {
         for (int b = 0; b < bytes; ++b) out.put(char((v >> (8 * b)) & 0xff));
@@ -95,12 +100,16 @@ TEST_F(RecordedVoice, ReplacesTheSynthesisedClipTrimmedAndLevelled) {
     EXPECT_NEAR(loudnessDb(clip.samples), -20.0, 1.5);
 }
 
-TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
+// The same rules as the parents' recorder: a clipped take or one with a long pause inside is
+// refused too.
+TEST_F(RecordedVoice, TooLongForItsTimeTooShortToHearClippedOrPausedFailsTheBuild) {
     struct Case {
         const char* file;
         double seconds;
         const char* complaint;  // the line's start and, after how long the take lasts, its end
         const char* end;
+        double amplitude = 3000;
+        double pause = 0;
     };
     // A take too long says in one line which file, how long it lasts and how long it may last.
     for (const Case& c :
@@ -109,10 +118,12 @@ TEST_F(RecordedVoice, TooLongForItsTimeOrTooShortToHearFailsTheBuild) {
           Case{"l1.wav", 0.15, "too short to hear", ""},
           Case{"l1.wav", 1.1, "/recorded/l1.wav lasts 1.1",
                " s, but l1.mp3 may last 0.95 s (the next sound of its row follows at 1.00 s): record it "
-               "shorter"}}) {
+               "shorter"},
+          Case{"qgame1.wav", 0.8, "is clipped", "", 60000},
+          Case{"qgame1.wav", 0.8, "has a long pause inside", "", 3000, 1.0}}) {
         fs::remove_all(dir_ / "recorded");
         fs::create_directories(dir_ / "recorded");
-        writeTake(dir_ / "recorded" / c.file, c.seconds);
+        writeTake(dir_ / "recorded" / c.file, c.seconds, c.amplitude, c.pause);
         ToolRun run = speak();
         EXPECT_NE(run.status, 0) << c.file << "\n" << run.report;
         const auto at = run.report.find(c.complaint);

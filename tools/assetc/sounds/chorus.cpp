@@ -38,7 +38,7 @@ bool readChorus(const std::string& path, Chorus& out) {
     return true;
 }
 
-void mixIn(Clip& mix, const Clip& part, double lag, float gain) {
+void mixIn(voice_rules::Clip& mix, const voice_rules::Clip& part, double lag, float gain) {
     mix.rate = part.rate;
     const size_t from = size_t(lag * part.rate);
     if (mix.samples.size() < from + part.samples.size()) mix.samples.resize(from + part.samples.size(), 0.0f);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetc/sounds/wave_file.h"
+#include "voice_rules/clip.h"
 
 namespace assetc {
 
@@ -30,6 +30,6 @@ struct Chorus {
 bool readChorus(const std::string& path, Chorus& out);
 
 // Adds `part` into `mix` from `lag` seconds on, scaled by `gain`; the mix grows as needed.
-void mixIn(Clip& mix, const Clip& part, double lag, float gain);
+void mixIn(voice_rules::Clip& mix, const voice_rules::Clip& part, double lag, float gain);
 
 }  // namespace assetc

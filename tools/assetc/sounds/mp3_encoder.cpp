@@ -9,9 +9,9 @@
 
 namespace assetc {
 
-bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::string& target,
+bool encodeMp3(const voice_rules::Clip& clip, const std::string& scratchWave, const std::string& target,
                const Mp3Settings& settings) {
-    if (!writeWave(scratchWave, clip)) {
+    if (!voice_rules::writeWave(scratchWave, clip)) {
         std::fprintf(stderr, "cannot write %s\n", scratchWave.c_str());
         return false;
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/assetc/sounds/wave_file.h"
+#include "voice_rules/clip.h"
 
 namespace assetc {
 
@@ -12,7 +12,7 @@ struct Mp3Settings {
     int kbps = 96;  // constant bit rate keeps sizes predictable; the input must be 44.1 kHz
 };
 
-bool encodeMp3(const Clip& clip, const std::string& scratchWave, const std::string& target,
+bool encodeMp3(const voice_rules::Clip& clip, const std::string& scratchWave, const std::string& target,
                const Mp3Settings& settings);
 
 // Text that changes whenever the encoding would: part of every cache key.

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "tools/assetc/common/files.h"
-#include "tools/assetc/sounds/clip_ops.h"
 #include "tools/assetc/sounds/mp3_encoder.h"
 #include "tools/assetc/sounds/recipe.h"
 #include "tools/assetc/sounds/synth.h"
+#include "voice_rules/clip_ops.h"
 
 namespace fs = std::filesystem;
 using namespace assetc;
+using namespace voice_rules;
 
 namespace {
 

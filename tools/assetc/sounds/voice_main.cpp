@@ -34,34 +34,30 @@
 #include "tools/assetc/common/files.h"
 #include "tools/assetc/common/run_program.h"
 #include "tools/assetc/sounds/chorus.h"
-#include "tools/assetc/sounds/clip_ops.h"
 #include "tools/assetc/sounds/mp3_encoder.h"
 #include "tools/assetc/sounds/pronounce.h"
 #include "tools/assetc/sounds/recording_sheet.h"
 #include "tools/assetc/sounds/text_table.h"
+#include "voice_rules/take_rules.h"
 
 namespace fs = std::filesystem;
 using namespace assetc;
+using namespace voice_rules;
 
 namespace {
 
-constexpr double kLoudnessDb = -20.0;  // every voice clip, in every language; leaves room for a
-                                       // voice, an effect and the music at once
-constexpr double kPeakDb = -2.0;
-constexpr double kSilenceDb = -45.0;        // below this a moment counts as silent
-constexpr double kGapBeforeNext = 0.05;     // a question ends at least this long before its follower
 constexpr double kRoomGap = 0.1;            // pause after the asked word when both start together
 constexpr double kMaxSpeedUp = 1.35;        // where a language names no fastest pace: faster would be
                                             // too fast for a small child
 constexpr double kMaxSlowDown = 0.8;        // slower than this drags
 constexpr double kLongestWait = 0.45;       // silence a question may leave before the asked word
-constexpr double kShortestVoice = 0.3;      // a three-year-old needs this much of a letter to catch it
 constexpr double kLongestAskedWord = 0.95;  // a word asked together with its question
 constexpr int kSlowestRate = 80;            // espeak-ng speaks no slower
 const Mp3Settings kMp3{56};                 // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
 struct Options {
-    std::string code, lines, voices, delays, spacings, chorus, names, out, cache, review, pronounce, recorded;
+    std::string code, lines, voices, delays, spacings, chorus, names, out, cache, review, pronounce, recorded,
+        table;
     int jobs = 1;
 };
 
@@ -124,6 +120,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.pronounce = v;
         else if (k == "--recorded")
             o.recorded = v;
+        else if (k == "--table")
+            o.table = v;
         else if (k == "--jobs")
             o.jobs = std::clamp(std::atoi(v.c_str()), 1, 2);
         else
@@ -267,8 +265,7 @@ class Speaker {
             }
             upsampleTwice(clip);
         }
-        if (job.room > 0) prependSilence(clip, job.room);
-        fadeEdges(clip, 0.004, 0.02);
+        finishLine(clip, job.room);
         SoundSpan span = soundingSpan(clip, kSilenceDb);
         made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate, reading};
         return encodeMp3(clip, scratch + ".wav", target, kMp3);
@@ -306,17 +303,15 @@ class Speaker {
                          clip.rate);
             return false;
         }
-        return level(clip, path);
+        const Fault fault = prepareTake(clip);
+        if (fault != Fault::none) std::fprintf(stderr, "error: %s %s\n", path.c_str(), describe(fault));
+        return fault == Fault::none;
     }
 
     bool level(Clip& clip, const std::string& what) const {
-        trimSilence(clip);
-        if (clip.samples.empty()) {
-            std::fprintf(stderr, "error: %s holds no voice\n", what.c_str());
-            return false;
-        }
-        levelTo(clip, kLoudnessDb, kPeakDb);
-        return true;
+        if (trimAndLevel(clip)) return true;
+        std::fprintf(stderr, "error: %s %s\n", what.c_str(), describe(Fault::silent));
+        return false;
     }
 
     // espeak-ng speaks the words into `clip` (or, without a clip, only says how it reads them).
@@ -650,6 +645,33 @@ void reportTooLong(const char* level, const Options& o, const std::string& base,
     }
 }
 
+// What the parents' recorder needs of every line, packaged with the game: its words, when the
+// sound after it starts (0: nothing follows it) and the pause its place leaves before its voice.
+// A take the recorder keeps fits the same places as every packaged clip.
+bool writeLineTable(const Options& o, const Tables& t, const Plan& p) {
+    std::map<std::string, double> nextAt, lead;
+    auto follow = [&](const std::string& base, double at) {
+        auto [it, fresh] = nextAt.emplace(base, at);
+        if (!fresh) it->second = std::min(it->second, at);
+    };
+    for (const Job& job : p.first)
+        if (job.mustEndBy > 0) follow(job.base, job.mustEndBy);
+    for (const Job& job : p.second) {
+        lead[job.base] = job.room;
+        for (const std::string& w : t.delays.at(job.base).askedWords) follow(w, job.room);
+    }
+    std::string text = "# file\twords\tnext sound at (s, 0: none)\tpause before the voice (s)\n";
+    for (const std::string& base : t.expected) {
+        auto w = t.words.find(base);
+        if (w == t.words.end()) continue;
+        char times[64];
+        std::snprintf(times, sizeof times, "\t%.3f\t%.3f\n", nextAt.count(base) ? nextAt[base] : 0.0,
+                      lead.count(base) ? lead[base] : 0.0);
+        text += fileName(o.code, base) + "\t" + oneLine(w->second) + times;
+    }
+    return writeFile(o.table, text);
+}
+
 // Timing and reading checks, on fresh and cached clips alike: the number of faults found.
 int checkClips(const Options& o, const Tables& t, const std::map<std::string, Made>& cache) {
     const char* level = t.complete() ? "error" : "warning";
@@ -657,10 +679,15 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
     for (const std::string& base : t.expected) {
         auto c = cache.find(fileName(o.code, base));
         if (c == cache.end()) continue;
-        if (c->second.end - c->second.start < kShortestVoice - 1e-6) {
+        const Fault fault = timingFault(c->second.start, c->second.end, 0);
+        if (fault == Fault::tooShort) {
             std::fprintf(stderr, "%s: %s: %s has only %.2f s of voice, too short to hear: %s\n", level,
                          o.lines.c_str(), base.c_str(), c->second.end - c->second.start,
                          c->second.rate == 0 ? "record it again, slower" : "write it out longer");
+            ++violations;
+        } else if (fault == Fault::tooLong) {
+            reportTooLong(level, o, base, c->first, c->second, kLongestLine,
+                          "no voice of the game lasts longer");
             ++violations;
         }
         // A word espeak-ng does not know in the language may be read by another language's voice.
@@ -676,7 +703,7 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
     for (const auto& [base, d] : t.delays) {
         auto q = cache.find(fileName(o.code, base));
         if (q == cache.end()) continue;
-        if (!d.together() && q->second.end > d.seconds - kGapBeforeNext + 1e-6) {
+        if (!d.together() && timingFault(q->second.start, q->second.end, d.seconds) == Fault::tooLong) {
             reportTooLong(level, o, base, q->first, q->second, d.seconds - kGapBeforeNext,
                           "the next sound starts at " + seconds(d.seconds));
             ++violations;
@@ -688,7 +715,8 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
         }
         for (const std::string& w : d.askedWords) {
             auto c = cache.find(fileName(o.code, w));
-            if (c != cache.end() && c->second.end + kGapBeforeNext > q->second.start + 1e-6) {
+            if (c != cache.end() &&
+                timingFault(c->second.start, c->second.end, q->second.start) == Fault::tooLong) {
                 std::fprintf(stderr, "%s: %s (%.2f s) runs into %s, whose voice starts at %.2f s\n", level,
                              c->first.c_str(), c->second.end, q->first.c_str(), q->second.start);
                 ++violations;
@@ -698,7 +726,7 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
     for (const auto& [base, spacing] : t.spacings) {
         auto c = cache.find(fileName(o.code, base));
         if (c == cache.end() || !t.expectedSet.count(base)) continue;
-        if (c->second.end > spacing - kGapBeforeNext + 1e-6) {
+        if (timingFault(c->second.start, c->second.end, spacing) == Fault::tooLong) {
             reportTooLong(level, o, base, c->first, c->second, spacing - kGapBeforeNext,
                           "the next sound of its row follows at " + seconds(spacing));
             ++violations;
@@ -716,7 +744,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: kolirama_voices --code en --lines en.tsv --voices voices.tsv --delays delays.tsv "
             "[--spacings spacings.tsv] [--chorus chorus.tsv] --names expected.txt --out DIR --cache DIR "
-            "[--pronounce pronounce.tsv] [--recorded DIR] [--review DIR] [--jobs 1|2]\n");
+            "[--pronounce pronounce.tsv] [--recorded DIR] [--table lines.tsv] [--review DIR] [--jobs 1|2]\n");
         return 2;
     }
     Tables tables;
@@ -730,6 +758,10 @@ int main(int argc, char** argv) {
     Speaker speaker(o, tables.voice, tables.chorus, thisProgramHash());
     const Tally tally = speakAll(o, tables, speaker, jobs, cache);
     writeCache(cachePath, cache);
+    if (!o.table.empty() && !writeLineTable(o, tables, jobs)) {
+        std::fprintf(stderr, "error: cannot write %s\n", o.table.c_str());
+        return 1;
+    }
     if (!o.review.empty()) writeSheets(o, tables, cache);
     const int violations = checkClips(o, tables, cache);
 

@@ -2,9 +2,9 @@
 // a soft limiter so nothing clips, and short fades so no clip starts or stops with a click.
 #pragma once
 
-#include "tools/assetc/sounds/wave_file.h"
+#include "voice_rules/clip.h"
 
-namespace assetc {
+namespace voice_rules {
 
 // Loudness of the sounding part: mean power of the 20 ms frames within 30 dB of the loudest one,
 // in dB against full scale. Pauses between words do not make a clip count as quieter.
@@ -30,4 +30,4 @@ void prependSilence(Clip& clip, double seconds);
 // that rate does not keep its timing when decoded: the start moves by 50 ms.
 void upsampleTwice(Clip& clip);
 
-}  // namespace assetc
+}  // namespace voice_rules

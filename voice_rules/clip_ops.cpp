@@ -1,11 +1,11 @@
 // Clip levelling and trimming.
-#include "tools/assetc/sounds/clip_ops.h"
+#include "voice_rules/clip_ops.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace assetc {
+namespace voice_rules {
 namespace {
 
 double toDb(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
@@ -122,4 +122,4 @@ void upsampleTwice(Clip& clip) {
     clip.rate *= 2;
 }
 
-}  // namespace assetc
+}  // namespace voice_rules
