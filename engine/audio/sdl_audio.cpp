@@ -1,7 +1,10 @@
 // The SDL_mixer backend: effects are decoded into chunks, music streams from its file. A preloaded
 // effect is decoded once and kept; other effects (the spoken words, one per question) stay decoded
 // only up to a budget, so a long game does not end up holding every voice it has played. Without
-// an audio device every call still keeps its state, so the game behaves the same.
+// an audio device every call still keeps its state, so the game behaves the same. A replaced
+// effect is decoded from its own file, kept like a played effect until the replacements change;
+// one that does not decode plays the packaged effect instead. The microphone is SDL's capture
+// device, opened only while a take is recorded.
 //
 // SDL_mixer is opened when the sound starts, after the window is up, not linked: it brings a few
 // dozen libraries along (its decoders, fluidsynth with glib and jack, modplug), and loading them
@@ -18,6 +21,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_names.h"
+#include "engine/platform/files.h"
 #include "engine/platform/held_output.h"
 #include "engine/platform/log.h"
 
@@ -81,12 +85,14 @@ class SdlAudio : public Audio {
     }
 
     ~SdlAudio() override {
+        closeMicrophone();
         if (open_) {
             mix_->HaltChannel(-1);
             mix_->HaltMusic();
             if (music_) mix_->FreeMusic(music_);
             for (auto& [name, effect] : effects_)
                 if (effect.chunk) mix_->FreeChunk(effect.chunk);
+            if (clip_) mix_->FreeChunk(clip_);
             mix_->CloseAudio();
         }
         if (mix_) mix_->Quit();
@@ -98,7 +104,9 @@ class SdlAudio : public Audio {
     }
 
     void playEffect(const std::string& name) override {
-        Effect* e = effect(name);
+        Effect* e = nullptr;
+        if (const Replacement r = replacementFor(name); !r.path.empty()) e = replaced(r);
+        if (!e || !e->chunk) e = effect(name);
         if (!e || !e->chunk) return;
         e->played = ++plays_;
         mix_->PlayChannel(-1, e->chunk, 0);
@@ -152,6 +160,61 @@ class SdlAudio : public Audio {
     }
     float musicVolume() const override { return musicVolume_; }
 
+    void replacementsChanged() override {
+        for (auto it = effects_.begin(); it != effects_.end();) {
+            if (it->first.rfind(kReplacedKey, 0) != 0) {
+                ++it;
+                continue;
+            }
+            if (it->second.chunk) mix_->FreeChunk(it->second.chunk);
+            it = effects_.erase(it);
+        }
+    }
+
+    void playClip(const std::string& label, const std::string& wave) override {
+        if (!open_) return;
+        if (clip_) mix_->FreeChunk(clip_);
+        clip_ = decode(wave);
+        if (!clip_) {
+            warn("cannot play %s: %s", label.c_str(), Mix_GetError());
+            return;
+        }
+        mix_->PlayChannel(-1, clip_, 0);
+    }
+
+    // SDL counts -1 where it cannot know before opening one.
+    bool hasMicrophone() override { return subsystem_ && SDL_GetNumAudioDevices(1) != 0; }
+    bool openMicrophone() override {
+        if (microphone_) return true;
+        SDL_AudioSpec want{};
+        want.freq = kMicrophoneRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        if (subsystem_) microphone_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        if (!microphone_) {
+            warn("no microphone: %s", subsystem_ ? SDL_GetError() : "the audio system does not start");
+            return false;
+        }
+        SDL_PauseAudioDevice(microphone_, 0);
+        return true;
+    }
+
+    std::vector<float> listen(double) override {
+        if (!microphone_) return {};
+        std::vector<float> samples(SDL_GetQueuedAudioSize(microphone_) / sizeof(float));
+        const Uint32 got = SDL_DequeueAudio(microphone_, samples.data(),
+                                            static_cast<Uint32>(samples.size() * sizeof(float)));
+        samples.resize(got / sizeof(float));
+        return samples;
+    }
+
+    void closeMicrophone() override {
+        if (microphone_) SDL_CloseAudioDevice(microphone_);
+        microphone_ = 0;
+    }
+
   private:
     // Why there is no sound, or nothing when it opened.
     std::string start() {
@@ -185,12 +248,30 @@ class SdlAudio : public Audio {
         Effect& e = effects_[name];
         const auto bytes = names_.read(name);
         if (!bytes) return &e;
-        // The source is closed here: SDL_mixer 2.6 does not close it when decoding fails.
-        SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        e.chunk = file ? mix_->LoadWAV_RW(file, 0) : nullptr;
-        if (file) SDL_RWclose(file);
+        e.chunk = decode(*bytes);
         if (!e.chunk) names_.unusable(name, Mix_GetError());
         return &e;
+    }
+
+    // Kept under its file's path, which no asset name can be; a file that does not decode is
+    // said once, until the replacements change.
+    Effect* replaced(const Replacement& r) {
+        if (!open_) return nullptr;
+        const std::string key = kReplacedKey + r.path;
+        if (auto it = effects_.find(key); it != effects_.end()) return &it->second;
+        Effect& e = effects_[key];
+        const auto bytes = readFile(r.path);
+        e.chunk = bytes ? decode(*bytes) : nullptr;
+        if (!e.chunk) warn("cannot play %s; the packaged sound plays instead", r.label.c_str());
+        return &e;
+    }
+
+    Mix_Chunk* decode(const std::string& bytes) {
+        // The source is closed here: SDL_mixer 2.6 does not close it when decoding fails.
+        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* chunk = file ? mix_->LoadWAV_RW(file, 0) : nullptr;
+        if (file) SDL_RWclose(file);
+        return chunk;
     }
 
     bool sounding(const Mix_Chunk* chunk) const {
@@ -217,11 +298,14 @@ class SdlAudio : public Audio {
     }
 
     static constexpr int kChannels = 16;
+    static constexpr const char* kReplacedKey = "file:";
     SoundNames names_;
     std::map<std::string, Effect> effects_;
     std::uint64_t plays_ = 0;
     Mix_Music* music_ = nullptr;
-    std::string musicBytes_;  // what music_ streams from
+    std::string musicBytes_;     // what music_ streams from
+    Mix_Chunk* clip_ = nullptr;  // the clip played from memory
+    SDL_AudioDeviceID microphone_ = 0;
     const Mixer* mix_ = nullptr;
     bool subsystem_ = false;
     bool open_ = false;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SoundNames {
-public:
+  public:
     // True when the name can be played (else logged once per name).
     bool playable(const std::string& name);
     // The file's bytes, or nullopt (logged once per name).
@@ -18,7 +18,7 @@ public:
     // Logs once per name that the file exists but could not be used.
     void unusable(const std::string& name, const std::string& why);
 
-private:
+  private:
     std::set<std::string> reported_;
 };
 

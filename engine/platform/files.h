@@ -41,5 +41,10 @@ std::string assetLabel(const std::string& folder, const std::string& name);
 
 // A whole file as bytes; nullopt if it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
+// Replaces the file at `path` by `bytes` so that a crash or a power cut leaves the old file or the
+// new one, never half of one: a temporary file of its own beside it ("NAME.tmp.PID.N", created
+// fresh, never one someone put there), synced, renamed over the old one, the folder synced.
+// False, with the reason in `error`, when it fails; the old file is then untouched.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace engine

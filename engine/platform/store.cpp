@@ -121,17 +121,6 @@ const char* kindOf(const Store::Value& value) {
     return "a text";
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Store::Store(std::string path, Lock lock) : path_(std::move(path)), lockKind_(lock) {
@@ -188,7 +177,6 @@ Store::Store(Store&& other) noexcept
       lockKind_(other.lockKind_),
       lockFd_(std::exchange(other.lockFd_, -1)),
       shared_(other.shared_),
-      writes_(other.writes_),
       wrongTypes_(std::move(other.wrongTypes_)),
       values_(std::move(other.values_)),
       onWrite_(std::move(other.onWrite_)),
@@ -294,35 +282,10 @@ bool Store::flush() {
         becomeShared();
         return false;
     }
-    // A name no other write uses, created fresh: never a file or link someone put there.
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++writes_);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        warn("store: cannot write %s (%s); the settings stay as they were", tmp.c_str(),
-             std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, serialize(values_)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        warn("store: writing %s failed (%s); the settings stay as they were", path_.c_str(),
-             std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    std::string error;
+    if (writeFileAtomically(path_, serialize(values_), error)) return true;
+    warn("store: %s; the settings stay as they were", error.c_str());
+    return false;
 }
 
 }  // namespace engine

@@ -76,7 +76,6 @@ class Store {
     Lock lockKind_ = Lock::Take;
     int lockFd_ = -1;  // the folder, held with flock() while this store lives
     bool shared_ = false;
-    unsigned writes_ = 0;  // numbers this process's temporary files
     mutable std::set<std::string> wrongTypes_;
     std::map<std::string, Value> values_;
     std::function<void(const std::string&, const Value&)> onWrite_;
