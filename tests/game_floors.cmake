@@ -4,6 +4,7 @@ cmake_minimum_required(VERSION 3.20)
 set(floors
   "util|util"
   "progress|util progress"
+  "recordings|util recordings"
   "frame|util progress frame"
   "activities|util progress frame activities")
 set(failed FALSE)

@@ -11,6 +11,7 @@
 #include "engine/platform/store.h"
 #include "game/app/pre_intro.h"
 #include "game/progress/progress_record.h"
+#include "game/recordings/recordings.h"
 #include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -48,8 +49,11 @@ bool applicationDidFinishLaunching(const KeptSettings& kept) {
     engine::Textures::get().choosePictures(Utilities::getScaleNeededForInnerLayer());
     // The printed stamps live for one run of the game: a launch starts with an empty board.
     Stamps::placedStamps().clear();
-    // The progress record is read again beside whatever settings this launch has.
+    // The progress record and a parent's recordings are read again beside whatever settings this
+    // launch has.
     ProgressRecord::close();
+    Recordings::close();
+    Recordings::useInSoundLookup();
 
     engine::Store& store = engine::director().store();
     store.setBool(keys::didPlaySecondSong, false);

@@ -11,6 +11,7 @@
 #include "engine/input/menu.h"
 #include "engine/platform/store.h"
 #include "game/menus/back_button.h"
+#include "game/menus/hold_button.h"
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
 #include "game/util/captions.h"
@@ -32,11 +33,6 @@ constexpr Color3 kGreen{98, 214, 0};
 constexpr Color3 kBlue{0, 124, 255};
 constexpr float kBarWidth = 140;  // design units of the longest bar; the picture is 100 wide
 constexpr float kWeekHeight = 80;
-// The clear button's face right of its eraser, in the button's units (its 3-unit border inside).
-constexpr float kClearFaceWidth = 220;
-constexpr float kClearFaceRight = 12;
-constexpr float kClearMargin = 12;
-constexpr float kClearCaptionSize = 26;
 
 std::string text(const std::string& key) { return Utilities::localizedString(key); }
 
@@ -102,7 +98,7 @@ void Progress::init() {
     shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
 
     addBackButton(*inner_, [this](MenuItem* b) { back(b); });
-    addClearButton(*inner_);
+    clear_ = std::make_unique<HoldButton>(*inner_, text("progress_hold_clear"), kClearHold);
     board_ = inner_->add(std::make_unique<Node>(), 1);
     showRecord();
 }
@@ -184,40 +180,10 @@ void Progress::addWeek(Node& board) {
                   260);
 }
 
-// The clear button, bottom right, with its caption on the face right of the eraser: in one or
-// two lines, as large as the face allows.
-void Progress::addClearButton(Node& inner) {
-    auto menu = Menu::create();
-    auto clear = ScaleButton::itemWithSprites(Sprite::createWithFile("bt_clear.png"),
-                                              Sprite::createWithFile("bt_clear.png"), [](MenuItem*) {});
-    clear->setPosition(850, 66);
-    const Size size = clear->contentSize();
-    auto caption = Label::create(text("progress_hold_clear"), Utilities::localFont(), kClearCaptionSize,
-                                 {kClearFaceWidth, 0}, TextAlign::Center);
-    caption->setColor(kWhite);
-    caption->setPosition(size.width - kClearFaceRight - kClearFaceWidth / 2, size.height / 2);
-    Label* shown = clear->add(std::move(caption));
-    shrinkToWidth(*shown, kClearFaceWidth);
-    keepOnTheFace({shown}, kClearMargin, size.height - kClearMargin);
-    clearButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(clear)));
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    inner.add(std::move(menu), 1);
-}
-
 // One press held for the whole two seconds clears the record once; letting go starts again, and
 // so does a lift and a new press in the same frame.
 void Progress::checkHold(float dt) {
-    if (!press_.lasts()) {
-        held_ = 0;
-        press_.end();
-        if (!clearButton_->isSelected()) return;
-        press_.start(*clearButton_);
-    }
-    if (held_ < 0) return;
-    held_ += dt;
-    if (held_ < kClearHold) return;
-    held_ = -1;
+    if (!clear_->held(dt)) return;
     director().audio().playEffect("button.wav");
     ProgressRecord::get().clear();
     showRecord();

@@ -10,8 +10,8 @@
 #include "engine/core/node.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
-#include "engine/input/menu.h"
 #include "game/frame/scale_button.h"
+#include "game/menus/hold_button.h"
 
 class Progress : public engine::Layer {
   public:
@@ -26,7 +26,7 @@ class Progress : public engine::Layer {
 
     void back(engine::MenuItem* sender);
 
-    ScaleButton* clearButton() const { return clearButton_; }
+    ScaleButton* clearButton() const { return clear_->button(); }
     engine::Node* board() const { return board_; }
 
   private:
@@ -35,13 +35,9 @@ class Progress : public engine::Layer {
     void showRecord();
     void addTile(engine::Node& board, int activity, engine::Vec2 at, int mostFinished);
     void addWeek(engine::Node& board);
-    void addClearButton(engine::Node& inner);
     void checkHold(float dt);
 
     engine::Node* inner_ = nullptr;
     engine::Node* board_ = nullptr;
-    ScaleButton* clearButton_ = nullptr;
-
-    engine::HeldPress press_;  // the press being timed
-    float held_ = 0;           // its seconds so far; -1 once it has cleared the record
+    std::unique_ptr<HoldButton> clear_;
 };

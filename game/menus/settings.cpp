@@ -15,6 +15,7 @@
 #include "game/menus/language.h"
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
+#include "game/menus/recorder.h"
 #include "game/util/captions.h"
 #include "game/util/screen.h"
 #include "game/util/services.h"
@@ -49,6 +50,7 @@ constexpr std::array<Vec2, kActivities> kBoard = {{{207, 273},
                                                    {363, 44}}};
 
 constexpr Vec2 kProgressButton{361, 540};
+constexpr Vec2 kRecordButton{361, 490};
 // The helper switches stand one above the other on a tab of the side column, right of the music
 // switch: the 56 units between it and the background's edge make them this small.
 constexpr float kHelperSwitch = 48;
@@ -185,6 +187,11 @@ void Settings::buildBoard() {
     progress->setScale(0.42f);
     progress->setPosition(kProgressButton);
     progressButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(progress)));
+    // The recorder of a parent's own voice, just below it.
+    auto record = fileButton("bt_record.png", [this](MenuItem* b) { openRecorder(b); });
+    record->setScale(0.42f);
+    record->setPosition(kRecordButton);
+    recordButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(record)));
 
     for (int n = 1; n <= kActivities; ++n) {
         auto callback = [this, n](MenuItem*) { switchActivity(n); };
@@ -302,6 +309,11 @@ void Settings::changeSound(MenuItem*) {
 void Settings::openProgress(MenuItem*) {
     audio().playEffect("button.wav");
     director().replaceScene(Progress::scene());
+}
+
+void Settings::openRecorder(MenuItem*) {
+    audio().playEffect("button.wav");
+    director().replaceScene(Recorder::scene());
 }
 
 void Settings::languageChange(MenuItem*) {

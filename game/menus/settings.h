@@ -1,7 +1,7 @@
 // The parents' scene: the board of eighteen activity switches (never the last one off), the music
 // switch with the small switches of the nudge and the crayon symbols beside it, the language flag,
-// the links and the progress page. Reached only through the main menu's one-second hold;
-// leaving asks for a review until one was given.
+// the links, the progress page and the recorder of a parent's own voice. Reached only through the main menu's
+// one-second hold; leaving asks for a review until one was given.
 #pragma once
 
 #include <array>
@@ -32,6 +32,7 @@ class Settings : public engine::Layer {
     void facebook(engine::MenuItem* sender);
     void back(engine::MenuItem* sender);
     void openProgress(engine::MenuItem* sender);
+    void openRecorder(engine::MenuItem* sender);
     // Flips a stored helper switch (the nudge, the crayon symbols) and shows it on its cover.
     void toggle(const char* key, engine::Sprite& cover);
     void updateLocalisation(float dt);
@@ -42,6 +43,7 @@ class Settings : public engine::Layer {
     ScaleButton* musicButton() const { return musicButton_; }
     ScaleButton* flagButton() const { return flagButton_; }
     ScaleButton* progressButton() const { return progressButton_; }
+    ScaleButton* recordButton() const { return recordButton_; }
     ScaleButton* nudgeButton() const { return nudgeButton_; }
     ScaleButton* symbolsButton() const { return symbolsButton_; }
     engine::Sprite* nudgeCover() const { return nudgeCover_; }
@@ -59,6 +61,7 @@ class Settings : public engine::Layer {
     ScaleButton* flagButton_ = nullptr;
     ScaleButton* musicButton_ = nullptr;
     ScaleButton* progressButton_ = nullptr;
+    ScaleButton* recordButton_ = nullptr;
     ScaleButton* nudgeButton_ = nullptr;
     ScaleButton* symbolsButton_ = nullptr;
     engine::Sprite* nudgeCover_ = nullptr;

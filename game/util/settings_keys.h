@@ -22,6 +22,8 @@ inline constexpr const char* reviewDone = "reviewDone";
 inline constexpr const char* nudge = "nudge";
 // A symbol on each crayon and on what it paints, for children who cannot tell the colours apart.
 inline constexpr const char* crayonSymbols = "crayon_symbols";
+// A parent's recordings are played in place of the game's own voice (on while never written).
+inline constexpr const char* ownVoice = "own_voice";
 // "options_1" ... "options_18": activity n takes part in the rotation.
 inline std::string options(int n) { return "options_" + std::to_string(n); }
 }  // namespace keys

@@ -20,6 +20,7 @@
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
 #include "game/progress/progress_record.h"
+#include "game/recordings/recordings.h"
 #include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
@@ -123,6 +124,21 @@ void writeTextTable(const fs::path& dir) {
         << "\"please_rate_us\": {\"en\": \"Please rate us\", \"ru\": \"" << longText << "\"}}\n";
 }
 
+// The recorder's line tables: a question followed by its letter, three letters, a counted number.
+void writeLineTables(const fs::path& dir) {
+    fs::create_directories(dir);
+    for (const std::string code : {"en", "fr"}) {
+        const std::string p = code == "en" ? "" : code + "_";
+        std::ofstream out(dir / (code + ".tsv"));
+        out << "# file\twords\tnext sound at\tpause before the voice\n"
+            << p << "qgame1.mp3\tPaint the letter\t1.780\t0.000\n"
+            << p << "l1.mp3\tA\t0.000\t0.000\n"
+            << p << "l2.mp3\tB\t0.000\t0.000\n"
+            << p << "l3.mp3\tC\t0.000\t0.000\n"
+            << p << "1.mp3\tone\t0.700\t0.000\n";
+    }
+}
+
 const std::string& fakeAssets() {
     static const std::string root = [] {
         const fs::path dir =
@@ -133,6 +149,7 @@ const std::string& fakeAssets() {
         fs::create_directories(dir / "fonts");
         writeFonts(dir / "fonts");
         writeTextTable(dir);
+        writeLineTables(dir / "voices");
         writeParticles(dir / "particles", "star.plist");
         writeParticles(dir / "particles", "stamp.plist");
         for (const std::string& name : readNames("image-files.txt"))
@@ -183,10 +200,7 @@ void GameTest::SetUp() {
     setAssetRoot(fakeAssets());
     Director& d = director();
     d.setWindowSize({1024, 640});
-    d.setAudio(makeRecordingAudio([this](const std::string& event, const Fields& fields) {
-        log_.push_back({now(), event, fields.object()});
-        if (onHeard_) onHeard_(log_.back());
-    }));
+    useMicrophone(std::nullopt);
     d.setStore(std::make_unique<Store>(Store::inMemory()));
     auto random = std::make_unique<ScriptedRandom>(7);
     random_ = random.get();
@@ -203,6 +217,7 @@ void GameTest::SetUp() {
     Textures::get().addAtlas("stamps.plist");
     Stamps::placedStamps().clear();
     ProgressRecord::close();
+    Recordings::close();
 }
 
 void GameTest::TearDown() {
@@ -210,10 +225,22 @@ void GameTest::TearDown() {
     Textures::reset();
     Stamps::placedStamps().clear();
     ProgressRecord::close();
+    Recordings::close();
     setLogSinks({});
 }
 
 void GameTest::setLanguage(const std::string& code) { Utilities::setLanguage(code); }
+
+void GameTest::useMicrophone(std::optional<std::vector<float>> samples) {
+    director().setAudio(makeRecordingAudio(
+        [this](const std::string& event, const Fields& fields) {
+            log_.push_back({now(), event, fields.object()});
+            if (onHeard_) onHeard_(log_.back());
+        },
+        std::move(samples)));
+    // As the application start has it: a parent's recordings are a step of the sound lookup.
+    Recordings::useInSoundLookup();
+}
 
 void GameTest::run(std::unique_ptr<Scene> scene) {
     director().runWithScene(std::move(scene));

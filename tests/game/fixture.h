@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class GameTest : public ::testing::Test {
 
     // Language "en" unless a test sets another before its scene is built.
     void setLanguage(const std::string& code);
+    // A fresh recording audio backend whose microphone hears these samples (none without them).
+    void useMicrophone(std::optional<std::vector<float>> samples);
     void run(std::unique_ptr<engine::Scene> scene);
 
     double now() const;
