@@ -95,15 +95,19 @@ class Trace {
         *out_ << "{\"t\":" << t << ",\"ev\":" << engine::Fields::quote(name);
         if (!fields.empty()) *out_ << "," << fields.body();
         *out_ << "}\n";
+        failed_ = failed_ || !*out_;
     }
     // After "exit" nothing more is written, whatever the shutdown logs or stores.
     void close() {
-        if (out_) out_->flush();
+        if (out_) failed_ = failed_ || !out_->flush();
         out_ = nullptr;
     }
+    // A write failed (a full disk, /dev/full): the trace is not whole.
+    bool failed() const { return failed_; }
 
   private:
     std::ostream* out_;
+    bool failed_ = false;
     long long frame_ = 0;
 };
 
@@ -380,7 +384,13 @@ int runHeadless(const Options& options, std::ostream& errors) {
         trace.event("exit",
                     stoppedBy ? engine::Fields().add("signal", signalName(stoppedBy)) : engine::Fields());
         trace.close();
-        fileFailed = session.fileFailed();
+        if (file.is_open()) file.close();
+        if (trace.failed() || file.fail()) {
+            errors << "kolirama: writing the trace "
+                   << (out == &std::cout ? "to standard output" : options.trace) << " failed\n";
+            fileFailed = true;
+        }
+        fileFailed = session.fileFailed() || fileFailed;
         // The game's nodes go before the renderer their textures came from.
         engine::Director::reset();
         engine::Textures::reset();

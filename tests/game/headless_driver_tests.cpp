@@ -17,6 +17,7 @@
 #include "game/util/settings_keys.h"
 #include "headless_run.h"
 #include "host/desktop/data_folder.h"
+#include "host/desktop/headless.h"
 #include "host/desktop/options.h"
 
 namespace {
@@ -177,6 +178,16 @@ TEST(HeadlessDriver, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
     EXPECT_NE(run.errors.find("cannot write the screenshot /nonexistent-folder/shot.png"), std::string::npos)
         << run.errors;
     EXPECT_EQ(run.trace.back(), R"({"t":0.200,"ev":"exit"})");  // the script still ran to its end
+}
+
+// A full disk must not pass for a whole trace: every write and the close are checked.
+TEST(HeadlessDriver, ATraceThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    desktop::Options options;
+    std::string error;
+    ASSERT_TRUE(desktop::parseOptions({"--headless", "--trace", "/dev/full"}, options, error)) << error;
+    std::ostringstream errors;
+    EXPECT_EQ(desktop::runHeadless(options, errors), 1);
+    EXPECT_NE(errors.str().find("writing the trace /dev/full failed"), std::string::npos) << errors.str();
 }
 
 TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
