@@ -134,7 +134,10 @@ TEST_F(RendererTest, LargeUprightPicturesHaveStraightEdgesLikeAReferenceScaling)
     writePng("images/board.png", board);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(board.rgba.data(), 1024, 640, 32, 1024 * 4,
                                                              SDL_PIXELFORMAT_RGBA32);
-    for (const auto [w, h] : {std::pair{1280, 720}, std::pair{960, 540}}) {
+    for (const std::pair<int, int>& window : {std::pair{1280, 720}, std::pair{960, 540}}) {
+        // Plain names rather than a structured binding: clang 14 cannot capture those in the lambdas.
+        const int w = window.first;
+        const int h = window.second;
         SCOPED_TRACE(::testing::Message() << w << "x" << h);
         auto& director = engine::Director::get();
         director.setWindowSize({float(w), float(h)});
