@@ -20,9 +20,11 @@ namespace engine {
 
 namespace {
 
-// Far above any picture of the game (the largest atlas page is about 4000 pixels high), and low
-// enough that a damaged header cannot make the decoder allocate gigabytes before it fails.
+// Far above any picture of the game (the largest atlas page is about 1100 x 1200 pixels, 1.3
+// megapixels, so even pictures twice as sharp fit with room to spare), and low enough that a
+// damaged or hostile file cannot make one picture cost more than 64 MiB once decoded.
 constexpr std::uint32_t kMaxImageSide = 8192;
+constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;
 // The largest packaged picture file is a few megabytes.
 constexpr std::size_t kMaxImageBytes = 64u << 20;
 
@@ -44,6 +46,9 @@ std::string pngProblem(const std::string& bytes) {
     if (w > kMaxImageSide || h > kMaxImageSide)
         return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
                std::to_string(kMaxImageSide) + " a side";
+    if (std::uint64_t(w) * h > kMaxImagePixels)
+        return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+               std::to_string(kMaxImagePixels >> 20) + " megapixels any picture of the game may have";
     for (std::size_t at = 8; at + 8 <= bytes.size();) {
         const std::uint64_t length = bigEndian(bytes, at);
         if (at + 12 + length > bytes.size()) return "a chunk runs past the end of the file";

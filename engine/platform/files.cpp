@@ -14,7 +14,16 @@ namespace {
 class FolderAssets : public AssetSource {
   public:
     explicit FolderAssets(std::string dir) : dir_(std::move(dir)) {}
-    std::optional<std::string> read(const std::string& path) override { return readFile(dir_ + "/" + path); }
+    std::optional<std::string> read(const std::string& path, std::size_t most) override {
+        const std::string file = dir_ + "/" + path;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > most) {
+            warn("assets: %s is %ju bytes, more than such a file may hold; not read", file.c_str(), size);
+            return std::nullopt;
+        }
+        return readFile(file);
+    }
     bool exists(const std::string& path) override {
         std::error_code ec;
         return std::filesystem::is_regular_file(dir_ + "/" + path, ec);
@@ -27,7 +36,7 @@ class FolderAssets : public AssetSource {
 // An archive that could not be opened: every asset is missing.
 class NoAssets : public AssetSource {
   public:
-    std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> read(const std::string&, std::size_t) override { return std::nullopt; }
     bool exists(const std::string&) override { return false; }
 };
 
@@ -51,6 +60,13 @@ std::optional<std::string> assetName(const std::string& folder, const std::strin
         name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         return std::nullopt;
     return folder.empty() ? name : folder + "/" + name;
+}
+
+// The most bytes a packaged file of this folder may hold.
+std::size_t mostBytes(const std::string& folder) {
+    if (folder == "fonts") return 32u << 20;  // a whole CJK font collection is some 20 MiB
+    if (folder == "sounds" || folder == "images" || folder == "atlases") return 16u << 20;
+    return 4u << 20;  // the text table, particles
 }
 
 }  // namespace
@@ -89,13 +105,14 @@ std::string assetRootProblem(const std::string& root) {
     } else {
         return "no assets at " + root + ": neither a folder nor a .zip archive";
     }
-    if (!source->read("kolirama.j")) return "no assets at " + root + ": no readable kolirama.j in it";
+    if (!source->read("kolirama.j", mostBytes("")))
+        return "no assets at " + root + ": no readable kolirama.j in it";
     return {};
 }
 
 std::optional<std::string> readAsset(const std::string& folder, const std::string& name) {
     const auto path = assetName(folder, name);
-    return path ? assets().source->read(*path) : std::nullopt;
+    return path ? assets().source->read(*path, mostBytes(folder)) : std::nullopt;
 }
 
 bool assetExists(const std::string& folder, const std::string& name) {

@@ -3,6 +3,7 @@
 // desktop, or one zip archive, as an Android package is one.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@ class AssetSource {
   public:
     virtual ~AssetSource() = default;
     // A file by its path inside the assets ("images/bg.png", "kolirama.j"); nullopt if it is
-    // missing or cannot be read.
-    virtual std::optional<std::string> read(const std::string& path) = 0;
+    // missing, cannot be read, or holds more than `most` bytes (with a line).
+    virtual std::optional<std::string> read(const std::string& path, std::size_t most) = 0;
     virtual bool exists(const std::string& path) = 0;
 };
 
@@ -33,7 +34,9 @@ const std::string& assetRoot();
 // open, no kolirama.j in it); empty when it holds them.
 std::string assetRootProblem(const std::string& root);
 // folder/name from the assets (folder may be empty), refusing names that could leave the folder
-// ("..", "/"), which data files could otherwise ask for.
+// ("..", "/"), which data files could otherwise ask for, and files larger than their kind may be
+// (fonts 32 MiB; sounds, pictures and atlases 16 MiB; the text table and particles 4 MiB: far
+// above the game's own, so a damaged or hostile package cannot make one file cost hundreds of MiB).
 std::optional<std::string> readAsset(const std::string& folder, const std::string& name);
 bool assetExists(const std::string& folder, const std::string& name);
 // Where folder/name is, for log lines ("build/assets/images/bg.png", "game.zip/images/bg.png").

@@ -9,33 +9,35 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kMarker = "kolirama.j";     // the file that shows where the assets begin
-constexpr zip_uint64_t kMaxEntry = 256ull << 20;  // far above any packaged file
+constexpr const char* kMarker = "kolirama.j";  // the file that shows where the assets begin
 
 class ZipAssets : public AssetSource {
   public:
     ZipAssets(zip_t* archive, std::string prefix) : archive_(archive), prefix_(std::move(prefix)) {}
     ~ZipAssets() override { zip_discard(archive_); }
 
-    std::optional<std::string> read(const std::string& path) override {
+    // What the entry really holds is read, a piece at a time: its claimed size is only a hint,
+    // and a damaged directory could claim any.
+    std::optional<std::string> read(const std::string& path, std::size_t most) override {
         const std::string name = prefix_ + path;
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return std::nullopt;
-        // A damaged directory could claim any size; no packaged file comes near this.
-        if (stat.size > kMaxEntry) {
-            warn("assets: %s claims %llu bytes in the archive; not read", name.c_str(),
-                 static_cast<unsigned long long>(stat.size));
-            return std::nullopt;
-        }
+        if (zip_stat(archive_, name.c_str(), 0, &stat) != 0) return std::nullopt;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > most) return tooLarge(name, stat.size);
         zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
         if (!file) return std::nullopt;
-        std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-        const zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
-        // Reading past the end lets libzip compare the checksum of what was inflated.
-        char past = 0;
-        const bool ok = got == static_cast<zip_int64_t>(bytes.size()) && zip_fread(file, &past, 1) == 0;
+        std::string bytes;
+        char piece[64 * 1024];
+        zip_int64_t got = 0;
+        // Reading to the end lets libzip compare the checksum of what was inflated.
+        while ((got = zip_fread(file, piece, sizeof piece)) > 0) {
+            if (bytes.size() + static_cast<std::size_t>(got) > most) {
+                zip_fclose(file);
+                return tooLarge(name, bytes.size() + static_cast<std::size_t>(got));
+            }
+            bytes.append(piece, static_cast<std::size_t>(got));
+        }
+        const bool ok = got == 0;
         if (!ok) warn("assets: %s is damaged in the archive: %s", name.c_str(), zip_file_strerror(file));
         zip_fclose(file);
         if (!ok) return std::nullopt;
@@ -47,6 +49,12 @@ class ZipAssets : public AssetSource {
     }
 
   private:
+    static std::optional<std::string> tooLarge(const std::string& name, zip_uint64_t size) {
+        warn("assets: %s holds %llu bytes or more in the archive, more than such a file may hold; not read",
+             name.c_str(), static_cast<unsigned long long>(size));
+        return std::nullopt;
+    }
+
     zip_t* archive_;
     std::string prefix_;  // "" or the folder holding the assets, with its "/"
 };

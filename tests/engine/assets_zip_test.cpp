@@ -118,4 +118,23 @@ TEST_F(AssetSources, ADamagedArchiveOrEntryIsLoggedAndReadsAsMissing) {
     EXPECT_EQ(engine::readAsset("", "kolirama.j").value_or("?"), kAssets.at("kolirama.j"));
 }
 
+// A damaged or hostile package cannot make the game hold hundreds of MiB for one file: each kind
+// has its limit (a font 32 MiB, particles 4 MiB), far above the game's own files.
+TEST_F(AssetSources, AFileLargerThanItsKindMayBeIsRefusedWithALine) {
+    const Files big = {{"kolirama.j", "{}"},
+                       {"fonts/huge.ttf", std::string((32u << 20) + 1, 'f')},
+                       {"particles/huge.plist", std::string((4u << 20) + 1, 'p')},
+                       {"images/large.png", std::string(9u << 20, 'i')}};
+    for (const std::string& root : {folder(big), archive("big.zip", big)}) {
+        SCOPED_TRACE(root);
+        engine::setAssetRoot(root);
+        warned_.clear();
+        EXPECT_FALSE(engine::readAsset("fonts", "huge.ttf").has_value());
+        EXPECT_FALSE(engine::readAsset("particles", "huge.plist").has_value());
+        EXPECT_NE(warned_.find("huge.ttf"), std::string::npos) << warned_;
+        EXPECT_NE(warned_.find("huge.plist"), std::string::npos) << warned_;
+        EXPECT_EQ(engine::readAsset("images", "large.png").value_or("").size(), 9u << 20);
+    }
+}
+
 }  // namespace

@@ -75,6 +75,9 @@ TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
         {"claims 60000 x 60000", pngClaiming(60000, 60000), "60000 x 60000"},
         {"claims the widest int", pngClaiming(0x7fffffff, 1), "2147483647 x 1"},
         {"claims every bit", pngClaiming(0xffffffff, 0xffffffff), "4294967295 x 4294967295"},
+        // Within the side limit, but more pixels than any picture of the game may have.
+        {"claims 8192 x 8192", pngClaiming(8192, 8192), "16 megapixels"},
+        {"claims 8000 x 2100", pngClaiming(8000, 2100), "16 megapixels"},
         {"claims nothing", pngClaiming(0, 0), ""},
         {"claims more than it holds", pngClaiming(64, 64), ""},
         // Whatever the content says it is, only PNG is decoded, so the size check always applies.
