@@ -2,7 +2,9 @@
 // again, clipped to it. An upright rectangle of one colour (a sprite, a label, a particle) is a
 // pixel-for-pixel copy of its picture scaled to the whole pixels it covers; scaled copies are
 // kept while their call is on screen. Anything else is cut into triangles SDL's software
-// rasteriser draws correctly (it goes wrong on very large ones).
+// rasteriser draws correctly (it goes wrong on very large ones), into a scratch picture of the
+// window's size, without blending. Every pixel reaches the window through the game's own blending
+// (blend.h), so a frame is the same picture on every machine.
 #include "engine/gfx/surface_renderer.h"
 
 #include <SDL.h>
@@ -11,9 +13,11 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/director.h"
+#include "engine/gfx/blend.h"
 #include "engine/gfx/scale.h"
 #include "engine/platform/log.h"
 
@@ -236,6 +240,8 @@ void moveInto(std::vector<SDL_Vertex>& pieces, int texW, int texH, const PixelRe
 
 struct SurfaceRenderer::Impl {
     SDL_Surface* target = nullptr;
+    std::optional<PixelLayout> layout;   // of the target, when blend.h paints it
+    SDL_Surface* scratch = nullptr;      // straight RGBA of the target's size, what the rasteriser draws
     SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
     struct Scaled {
         SDL_Surface* surface;
@@ -255,14 +261,50 @@ struct SurfaceRenderer::Impl {
         aim(nullptr);
     }
 
-    // The rasteriser and its textures belong to the target.
+    // The scratch picture, its rasteriser and the rasteriser's textures belong to the target.
     void aim(SDL_Surface* surface) {
         for (auto& [key, u] : uploaded) SDL_DestroyTexture(u.texture);
         uploaded.clear();
         if (rasteriser) SDL_DestroyRenderer(rasteriser);
+        if (scratch) SDL_FreeSurface(scratch);
+        rasteriser = nullptr;
         target = surface;
-        rasteriser = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        layout = target ? layoutOf(target->format->format) : std::nullopt;
+        scratch = target ? SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGBA32)
+                         : nullptr;
+        rasteriser = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
         if (!rasteriser && target) warn("no software rasteriser: %s", SDL_GetError());
+    }
+
+    // Paints `from` (straight RGBA) at `at` onto the target, tinted, inside `clip`.
+    void paintOnto(SDL_Surface* source, SDL_Rect from, PixelRect at, Tint tint, Blend blend,
+                   const PixelRect& clip) {
+        const PixelRect shown = PixelRect{at.x, at.y, from.w, from.h}.intersect(clip).intersect(window());
+        if (shown.empty()) return;
+        from.x += shown.x - at.x;
+        from.y += shown.y - at.y;
+        if (layout) {
+            const auto* pixels = static_cast<const std::uint8_t*>(source->pixels) +
+                                 std::size_t(from.y) * source->pitch + std::size_t(from.x) * 4;
+            auto* to = static_cast<std::uint8_t*>(target->pixels) + std::size_t(shown.y) * target->pitch +
+                       std::size_t(shown.x) * 4;
+            paintPixels(pixels, source->pitch, to, target->pitch, *layout, shown.w, shown.h, tint, blend);
+            return;
+        }
+        // A window of another pixel format: SDL's blitter, whatever its rounding.
+        SDL_SetSurfaceColorMod(source, tint.r, tint.g, tint.b);
+        SDL_SetSurfaceAlphaMod(source, tint.a);
+        SDL_SetSurfaceBlendMode(source, sdlBlend(blend));
+        from.w = shown.w;
+        from.h = shown.h;
+        SDL_Rect to{shown.x, shown.y, shown.w, shown.h};
+        SDL_SetClipRect(target, nullptr);
+        SDL_BlitSurface(source, &from, target, &to);
+    }
+
+    // Paints what the rasteriser drew into `rect` of the scratch picture onto the target.
+    void paintScratch(const PixelRect& rect, Blend blend, const PixelRect& clip) {
+        paintOnto(scratch, SDL_Rect{rect.x, rect.y, rect.w, rect.h}, rect, Tint{}, blend, clip);
     }
 
     PixelRect window() const { return {0, 0, target->w, target->h}; }
@@ -319,26 +361,15 @@ struct SurfaceRenderer::Impl {
         return s;
     }
 
-    void blit(SDL_Surface* source, const SDL_Rect& from, const PixelRect& at, const Vertex& c, Blend blend,
-              const PixelRect& clip) {
-        SDL_SetSurfaceColorMod(source, c.r, c.g, c.b);
-        SDL_SetSurfaceAlphaMod(source, c.a);
-        SDL_SetSurfaceBlendMode(source, sdlBlend(blend));
-        const SDL_Rect clipRect{clip.x, clip.y, clip.w, clip.h};
-        SDL_SetClipRect(target, &clipRect);
-        SDL_Rect to{at.x, at.y, from.w, from.h};
-        SDL_BlitSurface(source, &from, target, &to);
-    }
-
     void drawQuad(const SurfaceTexture* t, const Quad& q, Blend blend, const PixelRect& clip) {
         const PixelRect visible = q.dst.intersect(window());
         if (visible.empty() || !visible.overlaps(clip)) return;
+        const Tint tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
         if (!t) {
-            SDL_SetRenderDrawBlendMode(rasteriser, sdlBlend(blend));
-            SDL_SetRenderDrawColor(rasteriser, q.colour.r, q.colour.g, q.colour.b, q.colour.a);
-            const SDL_Rect r{visible.x, visible.y, visible.w, visible.h};
-            SDL_RenderFillRect(rasteriser, &r);
-            SDL_RenderFlush(rasteriser);
+            const PixelRect r = visible.intersect(clip);
+            const SDL_Rect fill{r.x, r.y, r.w, r.h};
+            SDL_FillRect(scratch, &fill, SDL_MapRGBA(scratch->format, tint.r, tint.g, tint.b, tint.a));
+            paintScratch(r, blend, clip);
             return;
         }
         if (!t->view()) return;
@@ -347,11 +378,11 @@ struct SurfaceRenderer::Impl {
         if (asIs) {
             const SDL_Rect from{int(std::lround(q.sx)) + visible.x - q.dst.x,
                                 int(std::lround(q.sy)) + visible.y - q.dst.y, visible.w, visible.h};
-            blit(t->view(), from, visible, q.colour, blend, clip);
+            paintOnto(t->view(), from, visible, tint, blend, clip);
             return;
         }
         if (SDL_Surface* s = scaledCopy(*t, q, visible))
-            blit(s, SDL_Rect{0, 0, visible.w, visible.h}, visible, q.colour, blend, clip);
+            paintOnto(s, SDL_Rect{0, 0, visible.w, visible.h}, visible, tint, blend, clip);
     }
 
     // SDL's rasteriser draws from a texture of its own, a copy: only the texels the triangles
@@ -375,8 +406,11 @@ struct SurfaceRenderer::Impl {
     }
 
     // One submission per piece: within one call SDL's software path takes two neighbouring
-    // triangles for a rectangle when they only look like one, and leaves a corner undrawn.
-    void drawTriangles(const SurfaceTexture* t, const Vertex* v, int count, Blend blend) {
+    // triangles for a rectangle when they only look like one, and leaves a corner undrawn. The
+    // pieces are drawn unblended into the scratch picture, cleared where they lie, and painted
+    // onto the window from there.
+    void drawTriangles(const SurfaceTexture* t, const Vertex* v, int count, Blend blend,
+                       const PixelRect& clip) {
         const float w = float(target->w), h = float(target->h);
         triangles.clear();
         for (int i = 0; i + 2 < count; i += 3) {
@@ -399,13 +433,27 @@ struct SurfaceRenderer::Impl {
             if (!texture) return;
             moveInto(pieces, t->width(), t->height(), part);
         }
+        float left = w, top = h, right = 0, bottom = 0;
+        for (const SDL_Vertex& p : pieces) {
+            left = std::min(left, p.position.x), right = std::max(right, p.position.x);
+            top = std::min(top, p.position.y), bottom = std::max(bottom, p.position.y);
+        }
+        const int x0 = int(std::floor(left)), y0 = int(std::floor(top));
+        const PixelRect area =
+            PixelRect{x0, y0, int(std::ceil(right)) - x0 + 1, int(std::ceil(bottom)) - y0 + 1}
+                .intersect(clip)
+                .intersect(window());
+        if (area.empty()) return;
+        const SDL_Rect cleared{area.x, area.y, area.w, area.h};
+        SDL_FillRect(scratch, &cleared, 0);
         if (texture)
-            SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         else
-            SDL_SetRenderDrawBlendMode(rasteriser, sdlBlend(blend));
+            SDL_SetRenderDrawBlendMode(rasteriser, SDL_BLENDMODE_NONE);
         for (std::size_t i = 0; i + 2 < pieces.size(); i += 3)
             SDL_RenderGeometry(rasteriser, texture, pieces.data() + i, 3, nullptr, 0);
         SDL_RenderFlush(rasteriser);
+        paintScratch(area, blend, clip);
     }
 
     // Keeps the scaled copies and uploads of what this frame shows; the rest goes.
@@ -468,7 +516,6 @@ void SurfaceRenderer::paint(const Frame& frame, const std::vector<PixelRect>& da
         const PixelRect clip = rect.intersect(window);
         if (clip.empty()) continue;
         const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
-        SDL_SetClipRect(impl.target, &r);
         SDL_FillRect(impl.target, &r, SDL_MapRGB(impl.target->format, 0, 0, 0));
         SDL_RenderSetClipRect(impl.rasteriser, &r);
         for (const Call& call : frame.calls) {
@@ -477,10 +524,9 @@ void SurfaceRenderer::paint(const Frame& frame, const std::vector<PixelRect>& da
             if (call.texture && !t) continue;
             impl.eachQuad(
                 frame, call, t, [&](const Quad& q) { impl.drawQuad(t, q, call.blend, clip); },
-                [&](const Vertex* v, int count) { impl.drawTriangles(t, v, count, call.blend); });
+                [&](const Vertex* v, int count) { impl.drawTriangles(t, v, count, call.blend, clip); });
         }
     }
-    SDL_SetClipRect(impl.target, nullptr);
     SDL_RenderSetClipRect(impl.rasteriser, nullptr);
     show(damage);
 }
