@@ -26,6 +26,48 @@ int pixelsFor(float size) {
     return std::isfinite(size) ? static_cast<int>(std::lround(std::clamp(size, 1.0f, float(kMaxPixels)))) : 1;
 }
 
+// The glyphs of `glyphs` (white, in their alpha) in `fill`, on an outline `radius` pixels wide in
+// `line`: every pixel within the radius of a glyph pixel takes the line's colour, a round brush.
+Image outlined(const Image& glyphs, int radius, Color3 fill, Color3 line) {
+    Image out;
+    out.width = glyphs.width + 2 * radius;
+    out.height = glyphs.height + 2 * radius;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < glyphs.height; ++y) {
+        for (int x = 0; x < glyphs.width; ++x) {
+            const std::uint8_t a = glyphs.rgba[(static_cast<std::size_t>(y) * glyphs.width + x) * 4 + 3];
+            if (a == 0) continue;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > radius * radius + radius) continue;
+                    auto& o =
+                        alpha[static_cast<std::size_t>(y + radius + dy) * out.width + (x + radius + dx)];
+                    o = std::max(o, a);
+                }
+            }
+        }
+    }
+    out.rgba.resize(alpha.size() * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * out.width + x;
+            const int gx = x - radius, gy = y - radius;
+            const int g = gx >= 0 && gy >= 0 && gx < glyphs.width && gy < glyphs.height
+                              ? glyphs.rgba[(static_cast<std::size_t>(gy) * glyphs.width + gx) * 4 + 3]
+                              : 0;
+            // The glyph over its line: the colours mixed by the glyph's coverage.
+            const auto mix = [g](std::uint8_t top, std::uint8_t under) {
+                return static_cast<std::uint8_t>((top * g + under * (255 - g)) / 255);
+            };
+            out.rgba[i * 4] = mix(fill.r, line.r);
+            out.rgba[i * 4 + 1] = mix(fill.g, line.g);
+            out.rgba[i * 4 + 2] = mix(fill.b, line.b);
+            out.rgba[i * 4 + 3] = std::max(alpha[i], static_cast<std::uint8_t>(g));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
@@ -87,9 +129,12 @@ void Label::rasterise(int pixels) {
     texture_.reset();
     if (!chain.empty()) {
         Image image = text::render(lines_, chain, align_);
+        const int radius = static_cast<int>(std::lround(outlineWidth_ * static_cast<float>(pixels) / size_));
+        if (image.width > 0 && radius > 0) image = outlined(image, radius, color(), outlineColour_);
         if (image.width > 0) texture_ = Textures::get().fromImage(image);
     }
     rasterPixels_ = pixels;
+    rasterColour_ = color();
     rasterScale_ = static_cast<float>(pixels) / size_;
 }
 
@@ -112,8 +157,9 @@ Rect Label::inkBox() const {
     if (right < 0) return {};
     const float unit = size_ / static_cast<float>(pixels);
     const Rect block = textBlock({image.width * unit, image.height * unit});
-    return Rect{block.x + left * unit, block.y + (image.height - 1 - bottom) * unit,
-                (right - left + 1) * unit, (bottom - top + 1) * unit};
+    const float o = outlineWidth_;
+    return Rect{block.x + left * unit - o, block.y + (image.height - 1 - bottom) * unit - o,
+                (right - left + 1) * unit + 2 * o, (bottom - top + 1) * unit + 2 * o};
 }
 
 // The text block in units; it is placed in the content box by the alignment, at the top of a box
@@ -127,14 +173,23 @@ Rect Label::textBlock(Size size) const {
     return Rect{x, y, size.width, size.height};
 }
 
+void Label::setOutline(Color3 colour, float width) {
+    outlineColour_ = colour;
+    outlineWidth_ = std::max(0.0f, width);
+    texture_.reset();
+    rasterPixels_ = 0;
+    markDirty();
+}
+
 void Label::draw(Renderer& renderer, const Transform& toWindow, float opacity) {
     if (lines_.empty() || !(size_ > 0)) return;
     const int pixels = pixelsFor(size_ * screenScale(toWindow));
-    if (pixels != rasterPixels_) rasterise(pixels);
+    if (pixels != rasterPixels_ || (outlineWidth_ > 0 && color() != rasterColour_)) rasterise(pixels);
     if (!texture_) return;
     const Rect block = textBlock({texture_->width() / rasterScale_, texture_->height() / rasterScale_});
     Vertex v[6];
-    quadVertices(v, toWindow, block, 0, 0, 1, 1, tinted(color(), opacity));
+    // An outlined texture carries its colours.
+    quadVertices(v, toWindow, block, 0, 0, 1, 1, tinted(outlineWidth_ > 0 ? Color3{} : color(), opacity));
     renderer.drawTriangles(texture_.get(), v, 6, Blend::Normal);
 }
 

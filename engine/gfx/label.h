@@ -29,8 +29,12 @@ class Label : public Node {
     const std::string& string() const { return text_; }
     const std::string& fontName() const { return font_; }
     float fontSize() const { return size_; }
-    // The part of the content box the glyphs cover, at the label's own size (no ink: empty).
+    // The part of the content box the glyphs and their outline cover, at the label's own size (no
+    // ink: empty).
     Rect inkBox() const;
+    // A line of `width` units around every glyph, drawn under it in colour (0: none). The label's
+    // own colour then tints the glyphs only.
+    void setOutline(Color3 colour, float width);
 
     // The language whose font chain is used ("en", "jp", "ar", ...); labels pick it up from
     // Label::setLanguage when created.
@@ -47,12 +51,15 @@ class Label : public Node {
     std::string font_;
     std::string language_;
     float size_ = 0;
+    Color3 outlineColour_{};
+    float outlineWidth_ = 0;
     Size box_{};
     TextAlign align_ = TextAlign::Center;
     std::vector<std::u32string> lines_;  // broken at the label's own size (scale 1)
     std::shared_ptr<Texture> texture_;
     float rasterScale_ = 0;  // on-screen scale the texture was made for
     int rasterPixels_ = 0;   // font pixel size of the texture
+    Color3 rasterColour_{};  // the glyphs' colour in an outlined texture
 };
 
 }  // namespace engine

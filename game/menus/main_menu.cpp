@@ -29,6 +29,14 @@ using namespace engine;
 
 namespace {
 
+// The English buttons' words are drawn with a line of about a twelfth of their size.
+constexpr float kOutlinePerUnit = 0.08f;
+// The play button's green face: its centre and radius inside the dark ring, less a margin.
+constexpr Vec2 kPlayFaceCentre = {130, 130};
+constexpr float kPlayFaceRadius = 112;
+// The least room between the two lines of the parents' button.
+constexpr float kLineGap = 4;
+
 std::unique_ptr<ScaleButton> button(const std::string& file, float scale, MenuItem::Callback callback) {
     auto b = ScaleButton::itemWithFiles(file, file, std::move(callback));
     b->setScale(scale);
@@ -39,7 +47,10 @@ std::unique_ptr<ScaleButton> button(const std::string& file, float scale, MenuIt
 Label* addCaption(Node& button, const std::string& key, Vec2 at, float size, float greatestWidth) {
     auto label = Label::create(Utilities::localizedString(key), Utilities::localFont(), size);
     label->setColor({255, 255, 255});
-    shrinkToWidth(*label, greatestWidth);
+    // White on a dark line, as the English buttons' drawn words are.
+    const float outline = size * kOutlinePerUnit;
+    label->setOutline({43, 43, 58}, outline);
+    shrinkToWidth(*label, greatestWidth - 2 * outline);
     label->setPosition(at);
     return button.add(std::move(label));
 }
@@ -138,8 +149,11 @@ std::unique_ptr<ScaleButton> MainMenu::playButton() {
     const Size window = director().windowSize();
     auto play = button(english() ? "btn_play.png" : "l_bt_Play.png", inner_->scale(),
                        [this](MenuItem* b) { menuPlay(b); });
-    // As large as the word drawn on the English button; a long word shrinks to the button's width.
-    if (!english()) addCaption(*play, "games", {play->contentSize().width / 2, 48}, 46, 150);
+    // As large as the word drawn on the English button; a long word shrinks to the button's width
+    // and into its green face.
+    if (!english())
+        keepInCircle(*addCaption(*play, "games", {play->contentSize().width / 2, 58}, 46, 150),
+                     kPlayFaceCentre, kPlayFaceRadius);
     play->setPosition(window.width / 2.5f, window.height / 2);
     play->startScaleUpDown();
     return play;
@@ -192,9 +206,10 @@ void MainMenu::addCaptions(Column& c) {
     const std::string& code = Utilities::languageString();
     const float fs = (code == "ar" || code == "fa") ? 32 : 24;
     const float pw = c.parents->contentSize().width;
-    keepOnTheFace({addCaption(*c.parents, "for_parents", {pw / 2 + 30, 58}, fs, 178),
-                   addCaption(*c.parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178)},
-                  kCaptionMargin, c.parents->contentSize().height - kCaptionMargin);
+    Label* upper = addCaption(*c.parents, "for_parents", {pw / 2 + 30, 58}, fs, 178);
+    Label* lower = addCaption(*c.parents, "game_instructions", {pw / 2 + 30, 26}, fs, 178);
+    keepApart(*upper, *lower, kLineGap);
+    keepOnTheFace({upper, lower}, kCaptionMargin, c.parents->contentSize().height - kCaptionMargin);
     keepOnTheFace({addCaption(*c.rate, "please_rate_us", {c.rate->contentSize().width / 2, 18}, fs, 224)},
                   kCaptionMargin, c.rate->contentSize().height - kCaptionMargin);
     keepOnTheFace({addCaption(*c.more, "more_games", {c.more->contentSize().width / 2, 16}, fs, 224)},

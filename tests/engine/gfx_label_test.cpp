@@ -227,6 +227,33 @@ TEST_F(LabelTest, InkBoxIsWhereTheGlyphsFall) {
     EXPECT_EQ(engine::Label::create("", "Round.ttf", 40)->inkBox().height, 0);
 }
 
+TEST_F(LabelTest, AnOutlineIsDrawnUnderTheGlyphsInItsColourAndCountsAsInk) {
+    auto plain = engine::Label::create("Hi", "Round.ttf", 40);
+    const engine::Rect bare = plain->inkBox();
+    auto label = engine::Label::create("Hi", "Round.ttf", 40);
+    label->setColor({255, 230, 0});
+    label->setOutline({10, 20, 30}, 3);
+    const engine::Rect ink = label->inkBox();
+    EXPECT_NEAR(ink.width, bare.width + 6, 1e-3);
+    EXPECT_NEAR(ink.height, bare.height + 6, 1e-3);
+    show(std::move(label));
+    ASSERT_EQ(capture_.made.size(), 1u);
+    const engine::Image& image = capture_.made[0];
+    EXPECT_EQ(image.width, faceWidth(kLatin, 0, 40, "Hi") + 6);
+    // The texture carries both colours, so it is drawn untinted.
+    int line = 0, glyph = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i + 3] < 255) continue;
+        line += image.rgba[i] == 10 && image.rgba[i + 1] == 20 && image.rgba[i + 2] == 30;
+        glyph += image.rgba[i] == 255 && image.rgba[i + 1] == 230 && image.rgba[i + 2] == 0;
+    }
+    EXPECT_GT(line, 50);
+    EXPECT_GT(glyph, 50);
+    const auto& v = capture_.draws.back().vertices;
+    EXPECT_EQ(v[0].r, 255);
+    EXPECT_EQ(v[0].b, 255);
+}
+
 TEST_F(LabelTest, MissingFontsGiveEmptyLabelsAndOneLogLine) {
     fs::remove(root_ / "fonts/fonts.plist");
     auto a = engine::Label::create("Hello", "Round.ttf", 40);

@@ -2,6 +2,7 @@
 // the glyphs of the parents', rate and more-games captions lie on the button's face, clear of its
 // border (and the parents' caption clear of its picture of a parent).
 #include <algorithm>
+#include <cmath>
 
 #include "caption_ink.h"
 #include "engine/gfx/label.h"
@@ -58,6 +59,72 @@ TEST_P(MainMenuCaptions, LieOnTheButtonFaceClearOfItsBorder) {
         EXPECT_LE(ink.top, size.height - kClear);
     }
 }
+
+namespace {
+
+// Pixels on this picture that the captions turned dark: their outline.
+int outlinePixelsOn(const Node& picture, const Image& with, const Image& without) {
+    const Transform toPicture = picture.worldTransform().inverse();
+    const Size size = picture.contentSize();
+    int n = 0;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
+            const Vec2 p = toPicture.apply({x + 0.5f, with.height - y - 0.5f});
+            if (p.x < 0 || p.y < 0 || p.x > size.width || p.y > size.height) continue;
+            const bool dark = with.rgba[i] + with.rgba[i + 1] + with.rgba[i + 2] < 200;
+            n += dark && !std::equal(&with.rgba[i], &with.rgba[i + 3], &without.rgba[i]);
+        }
+    }
+    return n;
+}
+
+using MainMenuCaptionLooks = MainMenuCaptions;
+
+}  // namespace
+
+TEST_P(MainMenuCaptionLooks, AreOutlinedAsTheEnglishWordsStayOnThePlayFaceAndKeepApart) {
+    std::vector<Label*> captions;
+    for (Node* n : findAll(mainLayer(), "Label")) captions.push_back(static_cast<Label*>(n));
+    ASSERT_EQ(captions.size(), 5u);
+    const Image with = shot("captions");
+    for (Label* caption : captions) caption->setVisible(false);
+    const Image without = shot("no-captions");
+    Label* play = nullptr;
+    std::vector<Label*> parents;
+    for (Label* caption : captions) {
+        SCOPED_TRACE(caption->string());
+        // White on a dark line, as the English buttons' drawn words are.
+        EXPECT_GT(outlinePixelsOn(*caption->parent(), with, without), 5);
+        if (caption->parent()->contentSize().height > 100)
+            play = caption;
+        else if (std::count_if(captions.begin(), captions.end(),
+                               [&](Label* c) { return c->parent() == caption->parent(); }) == 2)
+            parents.push_back(caption);
+    }
+    // The play button's word inside its green face (radius 118 inside the ring, centre 130, 130).
+    ASSERT_NE(play, nullptr);
+    const Ink word = inkOn(*play->parent(), with, without);
+    ASSERT_LT(word.left, word.right);
+    for (const float x : {word.left, word.right})
+        for (const float y : {word.bottom, word.top})
+            EXPECT_LE(std::hypot(x - 130, y - 130), 118) << play->string() << " at " << x << ", " << y;
+    // The parents' two lines do not touch.
+    ASSERT_EQ(parents.size(), 2u);
+    std::vector<Ink> lines;
+    for (Label* line : parents) {
+        line->setVisible(true);
+        lines.push_back(inkOn(*line->parent(), shot("line"), without));
+        line->setVisible(false);
+    }
+    const Ink& upper = lines[0].top > lines[1].top ? lines[0] : lines[1];
+    const Ink& lower = lines[0].top > lines[1].top ? lines[1] : lines[0];
+    EXPECT_GE(upper.bottom - lower.top, 2) << parents[0]->string() << " / " << parents[1]->string();
+}
+
+// One language of each script.
+INSTANTIATE_TEST_SUITE_P(Languages, MainMenuCaptionLooks,
+                         ::testing::Values("jp", "fr", "ko", "ru", "fa", "ar"));
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainMenuCaptions,
                          ::testing::Values("jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar"));
