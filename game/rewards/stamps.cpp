@@ -5,6 +5,9 @@
 // where the stamp can be dropped and is never cut off.
 #include "game/rewards/stamps.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
@@ -24,7 +27,8 @@ using namespace engine;
 
 namespace {
 constexpr int kMagicStampZ = 255;
-}
+constexpr float kPulseScale = 1.2f;  // the magic stamp at its largest while it waits
+}  // namespace
 
 std::vector<Stamp>& Stamps::placedStamps() {
     static std::vector<Stamp> stamps;
@@ -85,7 +89,7 @@ void Stamps::init() {
 }
 
 void Stamps::pulse() {
-    pulse_ = magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, 1.2f), scaleTo(0.4f, 1))));
+    pulse_ = magicStamp_->runAction(repeatForever(sequence(scaleTo(0.4f, kPulseScale), scaleTo(0.4f, 1))));
 }
 
 Vec2 Stamps::designPoint(const Touch& touch) const {
@@ -125,11 +129,11 @@ void Stamps::onTouchEnded(const Touch& touch) {
     if (inDropZone(p)) {
         magicStamp_->setFrame("stamp_2.png");
         const int n = static_cast<int>(random32() % 19 + 7);
-        const Vec2 at = magicStamp_->position();
         auto* printed =
             inner_->add(Sprite::createWithFrame(Utilities::append("st", n, ".png")), kMagicStampZ - 1);
-        printed->setPosition(at);
         printed->setScale(0.75f);
+        const Vec2 at = besideHome(magicStamp_->position(), printed->contentSize());
+        printed->setPosition(at);
 
         setTouchEnabled(false);
         magicStamp_->runAction(sequence(delay(0.3f), callFunc([this] { goBackCorner(); }), moveTo(1, kCorner),
@@ -154,6 +158,19 @@ void Stamps::onTouchEnded(const Touch& touch) {
 void Stamps::onTouchCancelled(const Touch&) {
     sendBack();
     dragging_ = false;
+}
+
+// A stamp let go over the magic stamp's home is printed just beside it, pushed straight away from
+// the corner, so the magic stamp coming home (and pulsing there) covers no print.
+Vec2 Stamps::besideHome(Vec2 at, Size print) const {
+    const Size home = magicStamp_->contentSize();
+    const float clear =
+        (std::max(home.width, home.height) * kPulseScale + std::max(print.width, print.height) * 0.75f) / 2;
+    const Vec2 away = at - kCorner;
+    const float distance = std::sqrt(away.x * away.x + away.y * away.y);
+    if (distance >= clear) return at;
+    const Vec2 direction = distance > 0 ? Vec2{away.x / distance, away.y / distance} : Vec2{0.7071f, 0.7071f};
+    return {kCorner.x + direction.x * clear, kCorner.y + direction.y * clear};
 }
 
 void Stamps::sendBack() {

@@ -37,6 +37,7 @@ class Stamps : public engine::Layer {
 
   private:
     void init();
+    engine::Vec2 besideHome(engine::Vec2 at, engine::Size print) const;
     void pulse();
     void sendBack();
     engine::Vec2 designPoint(const engine::Touch& touch) const;

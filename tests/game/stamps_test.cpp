@@ -3,6 +3,8 @@
 // later visit.
 #include "game/rewards/stamps.h"
 
+#include <cmath>
+
 #include "engine/gfx/label.h"
 #include "fixture.h"
 #include "game/frame/game_layer.h"
@@ -209,4 +211,26 @@ TEST_F(StampsTest, ATranslatedTitleTooWideShrinksToFit) {
     EXPECT_EQ(title->color(), (Color3{204, 0, 153}));
     EXPECT_LT(title->scale(), 1.0f);
     EXPECT_LE(title->contentSize().width * title->scale(), 870.0f);
+}
+
+TEST_F(StampsTest, AStampLetGoOverTheMagicStampsHomeIsPrintedBesideIt) {
+    // Let go on the corner itself, and just beside it: the print moves straight away from the
+    // corner until the magic stamp, back home and at its largest pulse, covers none of it.
+    for (const Vec2 drop : {Vec2{152, 170}, Vec2{210, 164}}) {
+        SCOPED_TRACE(drop.x);
+        Stamps::placedStamps().clear();
+        open();
+        dragTo(drop);
+        ASSERT_EQ(printed().size(), 1u);
+        wait(1.5);
+        const Node* print = printed()[0];
+        const Node* home = board()->magicStamp();
+        ASSERT_EQ(home->position(), Stamps::kCorner);
+        const Vec2 away = print->position() - Stamps::kCorner;
+        const float clear = (home->contentSize().width * 1.2f + print->contentSize().width * 0.75f) / 2;
+        EXPECT_GE(std::hypot(away.x, away.y), clear - 1e-3f);
+        EXPECT_NEAR(away.y * (drop.x - Stamps::kCorner.x), away.x * (drop.y - Stamps::kCorner.y), 1e-2f);
+        EXPECT_GT(away.x, 0);
+        EXPECT_EQ(Stamps::placedStamps()[0].getPoint(), print->position());
+    }
 }
