@@ -100,7 +100,7 @@ std::string pageOf(const std::string& picture, const std::vector<PageRule>& rule
 // frame's entry to `framesDict` (with its page when that is not the atlas's own).
 bool writePage(const std::string& file, bool own, const std::vector<Frame>& frames,
                const std::vector<size_t>& which, PList::Dictionary& framesDict,
-               const std::filesystem::path& outDir, Encoding encoding) {
+               const std::filesystem::path& outDir) {
     std::vector<Rect> sizes;
     for (size_t i : which) {
         sizes.push_back({0, 0, frames[i].trim.w, frames[i].trim.h});
@@ -132,13 +132,13 @@ bool writePage(const std::string& file, bool own, const std::vector<Frame>& fram
     }
     std::printf("pictures: %s: %zu frames on a %dx%d page\n", file.c_str(), which.size(), page->width,
                 page->height);
-    return writePng(outDir / file, pageImage, encoding);
+    return writePackagedPng(outDir / file, pageImage);
 }
 
 }  // namespace
 
 bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
-                const std::vector<PageRule>& rules, const std::filesystem::path& outDir, Encoding encoding) {
+                const std::vector<PageRule>& rules, const std::filesystem::path& outDir) {
     std::map<std::string, std::vector<size_t>> pages;  // "" is the atlas's own page
     for (const auto& rule : rules) {
         pages[rule.page];
@@ -164,7 +164,7 @@ bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
                          page.c_str());
             continue;
         }
-        ok = writePage(file, page.empty(), frames, which, framesDict, outDir, encoding) && ok;
+        ok = writePage(file, page.empty(), frames, which, framesDict, outDir) && ok;
         made.insert(outDir / file);
     }
     // A page an earlier table made and this one does not would be packaged for nothing.

@@ -43,7 +43,6 @@ std::vector<PageRule> readPageRules(const std::string& text, const std::string& 
 // now is removed. A picture goes on the first rule that matches it. False (after a log line) if
 // the frames of a page do not fit it, or the atlas's own page would be empty.
 bool writeAtlas(const std::string& atlas, const std::vector<Frame>& frames,
-                const std::vector<PageRule>& rules, const std::filesystem::path& outDir,
-                Encoding encoding = Encoding::Exact);
+                const std::vector<PageRule>& rules, const std::filesystem::path& outDir);
 
 }  // namespace pictures

@@ -107,8 +107,8 @@ bool writePng(const std::filesystem::path& path, const Image& image, int compres
     });
 }
 
-bool writePng(const std::filesystem::path& path, const Image& image, Encoding encoding) {
-    const auto palette = encoding == Encoding::Palette ? reduceColours(image) : std::nullopt;
+bool writePackagedPng(const std::filesystem::path& path, const Image& image) {
+    const auto palette = reduceColours(image);
     if (!palette) {
         return writePng(path, image);
     }

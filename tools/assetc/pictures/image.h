@@ -27,11 +27,9 @@ struct Rect {
 // Compression 1 is for the build cache (fast), 9 for packaged files (small).
 bool writePng(const std::filesystem::path& path, const Image& image, int compression = 9);
 
-// How a packaged picture is written: every pixel as drawn, or (the set for dense screens, four
-// times the pixels) with its colours reduced to a palette of at most 256 where the picture keeps
-// its look, which flat cartoon art does; a picture that would not is written as drawn.
-enum class Encoding { Exact, Palette };
-bool writePng(const std::filesystem::path& path, const Image& image, Encoding encoding);
+// A packaged picture: its colours reduced to a palette of at most 256 where the picture keeps its
+// look, which flat cartoon art does (a third of the bytes); one that would not is written as drawn.
+bool writePackagedPng(const std::filesystem::path& path, const Image& image);
 std::optional<Image> readPng(const std::filesystem::path& path);
 
 // The smallest rectangle holding every pixel that is not fully transparent;

@@ -52,14 +52,13 @@ int runAtlas(const std::string& name, const Outputs& out, const fs::path& cache,
     bool ok = writeAtlas(name, frames, rules, out.plain);
     writeContactSheet(review, name + ".plist", pictures);
     const auto dense = renderAll(sources, cache, defaultThreads(), 2);
-    ok = writeAtlas(name, scaledFrames(dense, frames, 2), rules, out.dense, Encoding::Palette) && ok;
+    ok = writeAtlas(name, scaledFrames(dense, frames, 2), rules, out.dense) && ok;
     return ok ? 0 : 1;
 }
 
 // Writes each picture (and its fill) as its own file into `out`; `cache` is the folder of their
 // renders.
-void writeImages(const fs::path& out, const fs::path& cache, const std::vector<Picture>& pictures,
-                 Encoding encoding) {
+void writeImages(const fs::path& out, const fs::path& cache, const std::vector<Picture>& pictures) {
     fs::create_directories(out);
     size_t written = 0;
     for (const auto& p : pictures) {
@@ -70,9 +69,9 @@ void writeImages(const fs::path& out, const fs::path& cache, const std::vector<P
         if (key && fs::exists(file) && readFile(marker) == key) {
             continue;
         }
-        bool ok = writePng(file, p.picture, encoding);
+        bool ok = writePackagedPng(file, p.picture);
         if (p.fill) {
-            ok = writePng(out / ("f-" + p.name + ".png"), *p.fill, encoding) && ok;
+            ok = writePackagedPng(out / ("f-" + p.name + ".png"), *p.fill) && ok;
         }
         if (ok && key) {
             writeFile(marker, *key);
@@ -103,10 +102,9 @@ int runImages(const Outputs& out, const fs::path& cache, const fs::path& review,
               const std::vector<fs::path>& dirs) {
     const auto sources = collectSources(dirs);
     const auto pictures = renderAll(sources, cache, defaultThreads());
-    writeImages(out.plain, cache, pictures, Encoding::Exact);
+    writeImages(out.plain, cache, pictures);
     writeContactSheet(review, "images", pictures);
-    writeImages(out.dense, cacheFolder(cache, 2), renderAll(sources, cache, defaultThreads(), 2),
-                Encoding::Palette);
+    writeImages(out.dense, cacheFolder(cache, 2), renderAll(sources, cache, defaultThreads(), 2));
     return 0;
 }
 

@@ -22,14 +22,13 @@ bool buildParticles(const fs::path& src, const fs::path& out, const fs::path& ou
     const auto sources = collectSources({src});
     std::set<std::string> textures;
     for (const auto& p : renderAll(sources, cache, 1)) {
-        if (writePng(out / (p.name + ".png"), p.picture)) {
+        if (writePackagedPng(out / (p.name + ".png"), p.picture)) {
             textures.insert(p.name + ".png");
         }
     }
     std::set<std::string> dense;
     for (const auto& p : renderAll(sources, cache, 1, 2)) {
-        if (textures.count(p.name + ".png") &&
-            writePng(out2x / (p.name + ".png"), p.picture, Encoding::Palette)) {
+        if (textures.count(p.name + ".png") && writePackagedPng(out2x / (p.name + ".png"), p.picture)) {
             dense.insert(p.name + ".png");
         }
     }
