@@ -29,9 +29,9 @@ namespace engine {
 
 namespace {
 
-#ifdef __ANDROID__
+#if defined(__ANDROID__)
 constexpr const char* kMixerLibrary = "libSDL2_mixer.so";
-#else
+#elif !defined(__EMSCRIPTEN__)
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 #endif
 
@@ -55,6 +55,13 @@ struct Mixer {
 // when the library or one of its calls is missing.
 const Mixer* mixer() {
     static Mixer calls;
+#ifdef __EMSCRIPTEN__
+    // A browser has no shared libraries: the web build links SDL_mixer.
+#define KOLIRAMA_MIXER_LINKED(name) calls.name = &::Mix_##name;
+    KOLIRAMA_MIXER_CALLS(KOLIRAMA_MIXER_LINKED)
+#undef KOLIRAMA_MIXER_LINKED
+    return &calls;
+#else
     static const bool loaded = [] {
         void* library = SDL_LoadObject(kMixerLibrary);
         if (!library) return false;
@@ -66,6 +73,7 @@ const Mixer* mixer() {
         return true;
     }();
     return loaded ? &calls : nullptr;
+#endif
 }
 
 int mixerVolume(float volume) {

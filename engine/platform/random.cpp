@@ -1,8 +1,8 @@
-// Random sources: the system's (getrandom) on the desktop, a seeded PCG32 for headless runs, and a
-// scripted one for tests that must say exactly which values a screen draws.
+// Random sources: the system's (getentropy) on the desktop and in a browser, a seeded PCG32 for headless
+// runs, and a scripted one for tests that must say exactly which values a screen draws.
 #include "engine/platform/random.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
@@ -37,7 +37,7 @@ class SystemRandom : public Random {
   public:
     std::uint32_t random32() override {
         std::uint32_t value = 0;
-        if (getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+        if (getentropy(&value, sizeof value) == 0) return value;
         // The system source never fails for four bytes in practice; if it does, keep playing.
         if (!fallback_) {
             warn("random: the system source failed, using a fixed sequence");

@@ -1,10 +1,13 @@
 // Parsing of headless scripts into commands, with the line number of the first mistake.
 #include "host/desktop/script.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 namespace desktop {
 
@@ -22,11 +25,22 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// A finite decimal number, the whole word, as std::from_chars reads one: no leading '+' or space,
+// no hexadecimal. strtod does the reading because not every C++ library has from_chars for
+// floating point (the browser build's has not).
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    if constexpr (std::is_same_v<T, float>) {
+        out = std::strtof(text.c_str(), &end);
+    } else {
+        out = std::strtod(text.c_str(), &end);
+    }
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 struct Syntax {

@@ -204,6 +204,12 @@ TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
         {"wait 1\ntap 10 ten\n", "script line 2: "},
         {"screenshot\n", "script line 1: "},
         {"dump now\n", "script line 1: "},
+        // Numbers are plain decimals: no sign '+', no hexadecimal, nothing beyond a float.
+        {"tap +10 20\n", "script line 1: "},
+        {"tap 0x1p3 20\n", "script line 1: "},
+        {"wait nan\n", "script line 1: "},
+        {"tap 1e39 20\n", "script line 1: "},
+        {"tap 10 20x\n", "script line 1: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
