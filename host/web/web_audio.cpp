@@ -1,0 +1,66 @@
+// Silent until the first touch, then the real sound.
+#include "host/web/web_audio.h"
+
+namespace web {
+
+WebAudio::WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine::Audio> trace)
+    : sound_(std::move(sound)), trace_(std::move(trace)) {}
+
+void WebAudio::open() {
+    if (open_) return;
+    open_ = true;
+    if (!musicPlaying_) return;
+    sound_->playMusic(music_, loop_);
+    if (musicPaused_) sound_->pauseMusic();
+}
+
+void WebAudio::preloadEffect(const std::string& name) {
+    sound_->preloadEffect(name);
+    if (trace_) trace_->preloadEffect(name);
+}
+
+void WebAudio::playEffect(const std::string& name) {
+    if (open_) sound_->playEffect(name);
+    if (trace_) trace_->playEffect(name);
+}
+
+void WebAudio::setEffectsVolume(float volume) {
+    sound_->setEffectsVolume(volume);
+    if (trace_) trace_->setEffectsVolume(volume);
+}
+
+void WebAudio::playMusic(const std::string& name, bool loop) {
+    music_ = name;
+    loop_ = loop;
+    musicPlaying_ = !name.empty();
+    musicPaused_ = false;
+    if (open_) sound_->playMusic(name, loop);
+    if (trace_) trace_->playMusic(name, loop);
+}
+
+void WebAudio::stopMusic() {
+    musicPlaying_ = false;
+    if (open_) sound_->stopMusic();
+    if (trace_) trace_->stopMusic();
+}
+
+void WebAudio::pauseMusic() {
+    musicPaused_ = true;
+    if (open_) sound_->pauseMusic();
+    if (trace_) trace_->pauseMusic();
+}
+
+void WebAudio::resumeMusic() {
+    musicPaused_ = false;
+    if (open_) sound_->resumeMusic();
+    if (trace_) trace_->resumeMusic();
+}
+
+bool WebAudio::isMusicPlaying() const { return open_ ? sound_->isMusicPlaying() : musicPlaying_; }
+
+void WebAudio::setMusicVolume(float volume) {
+    sound_->setMusicVolume(volume);
+    if (trace_) trace_->setMusicVolume(volume);
+}
+
+}  // namespace web

@@ -1,0 +1,46 @@
+// Sound in a browser: a page may make no sound before the user's first touch, click or key. Until
+// then the game plays silently: effects are dropped and the music is only remembered, so the game
+// keeps its timing and nothing plays late in a burst; from the first touch the music that should
+// be playing starts and every call goes through.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+
+namespace web {
+
+class WebAudio : public engine::Audio {
+  public:
+    // `sound` plays once opened; `trace`, when given (a recording backend), hears every call the
+    // game makes, as a headless trace records them.
+    WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine::Audio> trace);
+
+    // The first touch: the browser lets the page play sound from now on.
+    void open();
+    bool isOpen() const { return open_; }
+
+    void preloadEffect(const std::string& name) override;
+    void playEffect(const std::string& name) override;
+    void setEffectsVolume(float volume) override;
+    void playMusic(const std::string& name, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+    float musicVolume() const override { return sound_->musicVolume(); }
+
+  private:
+    std::unique_ptr<engine::Audio> sound_;
+    std::unique_ptr<engine::Audio> trace_;  // may be null
+    bool open_ = false;
+    // The music the game asked for, kept while the sound is not open yet.
+    std::string music_;
+    bool loop_ = false;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+};
+
+}  // namespace web
