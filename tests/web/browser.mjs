@@ -1,0 +1,155 @@
+// The browser side of the web tests and the browser benchmark: Debian's Chromium driven by npm's
+// playwright-core, a small static server for the built page, and the game's console trace.
+import { accessSync, constants, createReadStream, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { delimiter, extname, join, normalize, sep } from "node:path";
+import { chromium } from "playwright-core";
+
+// KOLIRAMA_CHROMIUM, else the first chromium on PATH.
+export function findChromium() {
+  if (process.env.KOLIRAMA_CHROMIUM) return process.env.KOLIRAMA_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const path = join(folder, name);
+      try {
+        accessSync(path, constants.X_OK);
+        return path;
+      } catch {}
+    }
+  }
+  throw new Error("no chromium on PATH (install Debian's chromium, or set KOLIRAMA_CHROMIUM)");
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+
+// Serves `folder` on a free loopback port; resolves to { url, close }.
+export function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname)));
+    const file = path.endsWith(sep) ? join(path, "index.html") : path;
+    if (!file.startsWith(folder)) return response.writeHead(403).end();
+    try {
+      const size = statSync(file).size;
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Content-Length": size });
+      createReadStream(file).pipe(response);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) =>
+    server.listen(0, "127.0.0.1", () =>
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((d) => server.close(d)) })));
+}
+
+// Chromium headless, with the flags this closed network needs (no background connections). Its
+// sandbox stays on unless we run as root, where it cannot start.
+export function launch() {
+  const root = process.getuid?.() === 0;
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    chromiumSandbox: !root,
+    args: ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required"],
+  });
+}
+
+// The game in a new page with its trace on: `events` fills with the trace's objects as they come.
+export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "" }) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: hasTouch });
+  const page = await context.newPage();
+  const events = [];
+  const problems = [];
+  page.on("console", (message) => {
+    const text = message.text();
+    if (text.startsWith('{"t":')) events.push(JSON.parse(text));
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.goto(`${url}?trace=1${query ? "&" + query : ""}`);
+  return new Game(context, page, events, problems);
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+export class Game {
+  constructor(context, page, events, problems) {
+    Object.assign(this, { context, page, events, problems });
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  // The first event from `from` on that `match` accepts, waiting up to `ms` of real time; null if none.
+  async waitFor(match, ms = 15000, from = 0) {
+    const until = Date.now() + ms;
+    for (;;) {
+      const found = this.events.slice(from).find(match);
+      if (found) return found;
+      if (Date.now() > until) return null;
+      await sleep(50);
+    }
+  }
+
+  async scene(name, ms, from) {
+    return this.waitFor((e) => e.ev === "scene" && e.name === name, ms, from);
+  }
+
+  // A point in the game's design units (1024 x 640, origin bottom-left) as page pixels.
+  async at(x, y) {
+    const start = this.events.find((e) => e.ev === "start");
+    const box = await this.page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const [w, h] = start.window;
+    const px = start.origin[0] + start.scale * x, py = start.origin[1] + start.scale * y;
+    return { x: box.left + (px * box.width) / w, y: box.top + ((h - py) * box.height) / h };
+  }
+
+  async cdp() {
+    if (!this.session) this.session = await this.context.newCDPSession(this.page);
+    return this.session;
+  }
+
+  async touch(type, points) {
+    const session = await this.cdp();
+    await session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  }
+
+  // One finger down at a design point, held for `ms` of real time, lifted.
+  async hold(x, y, ms) {
+    const p = await this.at(x, y);
+    await this.touch("touchStart", [{ ...p, id: 1 }]);
+    await sleep(ms);
+    await this.touch("touchEnd", []);
+  }
+
+  // The page hidden (a child switches apps or tabs) and shown again. Headless Chromium keeps every
+  // page visible whatever is in front, so the page is told what the browser tells a hidden one:
+  // document.hidden, its visibility state and the "visibilitychange" event.
+  async setHidden(hidden) {
+    await this.page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
+  async tap(x, y) {
+    const p = await this.at(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // One finger from one design point to another in `steps` moves.
+  async drag(from, to, steps = 12) {
+    const a = await this.at(...from), b = await this.at(...to);
+    await this.touch("touchStart", [{ ...a, id: 1 }]);
+    for (let i = 1; i <= steps; i++) {
+      await sleep(30);
+      await this.touch("touchMove", [{ x: a.x + ((b.x - a.x) * i) / steps, y: a.y + ((b.y - a.y) * i) / steps, id: 1 }]);
+    }
+    await sleep(30);
+    await this.touch("touchEnd", []);
+  }
+}

@@ -1,0 +1,143 @@
+// Real touch in a real browser: Debian's Chromium plays the built page (build-web/web/) with touch
+// on, shaped as a phone and as a tablet, and the game's console trace says what the game did.
+// Holds and drags come as touch events, never as the mouse clicks a browser makes of an unhandled
+// tap, so touches that never reach the game fail the test.
+//   node tests/web/touch_test.mjs [WEB_FOLDER]
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, openGame, serve } from "./browser.mjs";
+
+const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
+const devices = [
+  { name: "phone", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
+  { name: "tablet", viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 },
+];
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Design points: the play button, the parents' button under it, the four letters of a letter
+// question.
+const kPlay = [409, 320];
+const kParents = [579, 120];
+const kLetters = [[242, 442], [432, 312], [620, 442], [804, 312]];
+const kBootMs = 20000;
+// Only "paint the letter" is on, so a question is a letter question.
+const kLetterGame = ["setup_7=true", ...Array.from({ length: 18 }, (_, i) => `options_${i + 1}=${i === 0}`)]
+  .map((s) => `set=${encodeURIComponent(s)}`).join("&");
+const kConnectGame = ["setup_7=true", ...Array.from({ length: 18 }, (_, i) => `options_${i + 1}=${i === 2}`)]
+  .map((s) => `set=${encodeURIComponent(s)}`).join("&");
+
+const fingersOf = (game, from, phase) => game.events.slice(from).filter((e) => e.ev === "touch" && e.phase === phase);
+
+// Each case boots the game once in a new page (about seven seconds of intro) and plays on from it.
+const cases = [
+  {
+    name: "the parents' button opens the settings after a 1.3 s hold, not after a 0.3 s press",
+    query: kLetterGame,
+    async run(game) {
+      if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+      let from = game.events.length;
+      await game.hold(...kParents, 300);
+      if (!fingersOf(game, from, "began").length) return "the press never reached the game";
+      if (await game.scene("Settings", 1500, from)) return "a 0.3 s press opened the settings";
+      from = game.events.length;
+      await game.hold(...kParents, 1300);
+      if (!(await game.scene("Settings", 3000, from))) return "a 1.3 s hold did not open the settings";
+    },
+  },
+  {
+    name: "a tap on play starts a question, two fingers are two touches, a right tap paints, a hidden page pauses",
+    query: kLetterGame,
+    async run(game) {
+      if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+      let from = game.events.length;
+      await game.tap(...kPlay);
+      if (!(await game.scene("GameLayer", 5000, from))) return "a tap on play started no question";
+      const tap = fingersOf(game, from, "began")[0];
+      if (!tap || tap.id < 1) return `the tap came as ${tap ? "the mouse" : "nothing"}, not as a finger`;
+      if (!(await game.waitFor((e) => e.ev === "sound", 1000, from))) return "the first touch did not start the sound";
+      // After the spoken question: two fingers land on two letters together and lift together.
+      await sleep(2500);
+      from = game.events.length;
+      const a = await game.at(...kLetters[0]), b = await game.at(...kLetters[2]);
+      await game.touch("touchStart", [{ ...a, id: 1 }, { ...b, id: 2 }]);
+      await sleep(200);
+      await game.touch("touchEnd", []);
+      await sleep(300);
+      const touches = game.events.slice(from).filter((e) => e.ev === "touch");
+      const order = touches.map((e) => e.phase).join(" ");
+      const ids = new Set(touches.map((e) => e.id));
+      if (order !== "began began ended ended" || ids.size !== 2) return `two fingers came as ${order || "nothing"} (ids ${[...ids]})`;
+      // A wrong letter is named, the right one painted (then the other waits for the next question).
+      if (!game.events.slice(from).some((e) => e.ev === "effect" && /^(l|pencil)\d+\.mp3$/.test(e.name)))
+        return "the game answered neither finger";
+      const painted = (from) => game.waitFor((e) => e.ev === "effect" && /^pencil\d+\.mp3$/.test(e.name), 700, from);
+      let right = await painted(from);
+      for (const letter of kLetters) {
+        if (right) break;
+        await sleep(600);
+        const at = game.events.length;
+        await game.tap(...letter);
+        right = await painted(at);
+      }
+      if (!right) return "no letter painted";
+
+      from = game.events.length;
+      await game.setHidden(true);
+      const away = await game.waitFor((e) => e.ev === "background", 2000, from);
+      if (!away) return "the game never heard the page was hidden";
+      if (!game.events.slice(from).some((e) => e.ev === "music" && e.op === "pause")) return "the music went on in the background";
+      await sleep(1500);
+      const stood = game.events.slice(from).every((e) => e.t <= away.t);
+      await game.setHidden(false);
+      const back = await game.waitFor((e) => e.ev === "foreground", 2000, from);
+      if (!back) return "the game never came back to the foreground";
+      if (!stood || back.t - away.t > 0.05) return `the game's time went on while it was hidden (${back.t - away.t} s)`;
+    },
+  },
+  {
+    name: "a touch drag connects a pair",
+    query: kConnectGame,
+    async run(game) {
+      if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+      await game.tap(...kPlay);
+      if (!(await game.scene("GameLayer", 5000))) return "no question";
+      await sleep(2500);
+      // The three baby animals stand in a row at the top, their parents in a row below; a drag
+      // from the first baby to each parent in turn, until one connects (a pop).
+      for (const parent of [[263, 267], [524, 267], [761, 267]]) {
+        const from = game.events.length;
+        await game.drag([257, 468], parent);
+        if (await game.waitFor((e) => e.ev === "effect" && e.name === "pop.mp3", 600, from)) return;
+        await sleep(800);
+      }
+      return "no drag connected a pair";
+    },
+  },
+];
+
+const server = await serve(folder);
+const browser = await launch();
+let passed = 0, failed = 0;
+try {
+  for (const device of devices) {
+    for (const c of cases) {
+      const game = await openGame(browser, server.url, { ...device, query: c.query });
+      let problem;
+      try {
+        problem = await c.run(game);
+      } catch (error) {
+        problem = String(error);
+      }
+      if (!problem && game.problems.length) problem = `the page failed: ${game.problems.join("; ")}`;
+      await game.close();
+      if (problem) failed++;
+      else passed++;
+      console.log(`${problem ? "FAIL" : "ok  "} ${device.name}: ${c.name}${problem ? ": " + problem : ""}`);
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
