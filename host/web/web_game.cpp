@@ -63,16 +63,6 @@ std::string storeValueJson(const engine::Store::Value& value) {
     return engine::Fields::quote(std::get<std::string>(value));
 }
 
-void writeSetting(engine::Store& store, const std::string& key, const engine::Store::Value& value) {
-    if (const bool* b = std::get_if<bool>(&value)) {
-        store.setBool(key, *b);
-    } else if (const int* n = std::get_if<int>(&value)) {
-        store.setInt(key, *n);
-    } else {
-        store.setString(key, std::get<std::string>(value));
-    }
-}
-
 class Game {
   public:
     bool start(const desktop::Options& options, bool traced) {
@@ -108,7 +98,8 @@ class Game {
         const std::string storeDir = options.storeDir.empty() ? desktop::defaultStoreDir() : options.storeDir;
         desktop::makeDirectories(storeDir);
         auto store = std::make_unique<engine::Store>(desktop::storeFile(storeDir));
-        for (const auto& [key, value] : options.settings) writeSetting(*store, key, value);
+        // As if an earlier run had stored them.
+        for (const auto& [key, value] : options.settings) store->set(key, value);
         if (trace_.on()) {
             store->setObserver(
                 [this](const std::string& key, const engine::Store::Value& value) {
@@ -150,7 +141,7 @@ class Game {
         emscripten_set_webglcontextrestored_callback(kCanvas, this, false, onContextRestored);
 
         app::libraryLoaded();
-        app::rendererInitialised(width, height);
+        app::rendererInitialised(width, height, options.settings);
         clock_.start(now());
         emscripten_set_main_loop_arg(frame, this, 0, false);
         return true;
