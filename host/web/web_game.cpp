@@ -26,6 +26,7 @@
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
 #include "game/util/utilities.h"
+#include "host/desktop/data_folder.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_host.h"
 
@@ -95,9 +96,9 @@ class Game {
         engine::Director& director = engine::director();
         director.setWindowSize(size_);
         engine::setAssetRoot(options.assetsDir);
-        const std::string storeDir = options.storeDir.empty() ? desktop::defaultStoreDir() : options.storeDir;
-        desktop::makeDirectories(storeDir);
-        auto store = std::make_unique<engine::Store>(desktop::storeFile(storeDir));
+        // In the page's memory: the settings last until the page is reloaded.
+        auto store =
+            desktop::openSettings(options.storeDir.empty() ? desktop::userDataFolder() : options.storeDir);
         // As if an earlier run had stored them.
         for (const auto& [key, value] : options.settings) store->set(key, value);
         if (trace_.on()) {
