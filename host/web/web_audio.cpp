@@ -4,7 +4,12 @@
 namespace web {
 
 WebAudio::WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine::Audio> trace)
-    : sound_(std::move(sound)), trace_(std::move(trace)) {}
+    : sound_(std::move(sound)), trace_(std::move(trace)) {
+    // The game gives this one its replacements; the two behind it ask this one.
+    auto ours = [this](const std::string& name) { return replacementFor(name); };
+    sound_->setReplacements(ours);
+    if (trace_) trace_->setReplacements(ours);
+}
 
 void WebAudio::open() {
     if (open_) return;
@@ -54,6 +59,16 @@ void WebAudio::resumeMusic() {
     musicPaused_ = false;
     if (open_) sound_->resumeMusic();
     if (trace_) trace_->resumeMusic();
+}
+
+void WebAudio::replacementsChanged() {
+    sound_->replacementsChanged();
+    if (trace_) trace_->replacementsChanged();
+}
+
+void WebAudio::playClip(const std::string& label, const std::string& wave) {
+    if (open_) sound_->playClip(label, wave);
+    if (trace_) trace_->playClip(label, wave);
 }
 
 bool WebAudio::isMusicPlaying() const { return open_ ? sound_->isMusicPlaying() : musicPlaying_; }

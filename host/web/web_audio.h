@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 
@@ -31,6 +32,12 @@ class WebAudio : public engine::Audio {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return sound_->musicVolume(); }
+    void replacementsChanged() override;
+    void playClip(const std::string& label, const std::string& wave) override;
+    bool hasMicrophone() override { return sound_->hasMicrophone(); }
+    bool openMicrophone() override { return sound_->openMicrophone(); }
+    std::vector<float> listen(double seconds) override { return sound_->listen(seconds); }
+    void closeMicrophone() override { sound_->closeMicrophone(); }
 
   private:
     std::unique_ptr<engine::Audio> sound_;
