@@ -12,6 +12,7 @@
 #include "engine/platform/store.h"
 #include "game/menus/back_button.h"
 #include "game/menus/hold_button.h"
+#include "game/menus/page_top.h"
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
 #include "game/util/captions.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr Color3 kInk{43, 43, 58};  // the outlines' dark, readable on sky and grass
-constexpr Color3 kWhite{255, 255, 255};
 constexpr Color3 kGold{255, 200, 0};
 constexpr Color3 kDim{120, 120, 135};
 constexpr Color3 kGreen{98, 214, 0};
@@ -83,19 +83,7 @@ void Progress::init() {
     Utilities::placeInnerLayer(*inner);
     inner_ = add(std::move(inner), 0);
 
-    // The sky and the pink bar reach the window's edges on every shape.
-    const Size window = director().windowSize();
-    const float s = inner_->scale() > 0 ? inner_->scale() : 1;
-    auto* background = inner_->add(Sprite::createWithFile("bg.png"), -1);
-    const Size sky = background->contentSize();
-    if (sky.width > 0 && sky.height > 0)
-        background->setScale(std::max({1.15f, window.width / s / sky.width, window.height / s / sky.height}));
-    background->setPosition(512, 320);
-    auto* bar = inner_->add(Sprite::createWithFile("pinkbar.png"), 0);
-    const float barWidth = bar->contentSize().width;
-    bar->setScaleX(barWidth > 0 ? std::max(2.0f, window.width / s / barWidth) : 2.0f);
-    bar->setPosition(512, 640 - bar->contentSize().height / 2);
-    shrinkToWidth(*addLabel(*inner_, text("progress"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
+    addPageTop(*inner_, text("progress"));
 
     addBackButton(*inner_, [this](MenuItem* b) { back(b); });
     clear_ = std::make_unique<HoldButton>(*inner_, text("progress_hold_clear"), kClearHold);

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/menus/back_button.h"
+#include "game/menus/page_top.h"
 #include "game/menus/settings.h"
 #include "game/recordings/recordings.h"
 #include "game/util/captions.h"
@@ -31,10 +32,11 @@ constexpr Color3 kRed{220, 40, 60};
 constexpr Color3 kTab{210, 225, 245};
 
 constexpr float kTabX = 110, kTabTop = 490, kTabStep = 37, kTabWidth = 180, kTabHeight = 32;
-constexpr float kRowLeft = 215, kRowRight = 1005, kRowTop = 440, kRowStep = 52, kRowHeight = 46;
+constexpr float kRowLeft = 215, kRowRight = 1005, kRowTop = 440, kRowStep = 52;
 constexpr float kButton = 44;
 constexpr float kListenX = 830, kRecordX = 886, kRemoveX = 942;
 constexpr float kMeterWidth = 400;
+constexpr Vec2 kPanel{610, 325};  // over the rows, leaving the tabs and the footer in sight
 
 Audio& audio() { return director().audio(); }
 std::string text(const std::string& key) { return Utilities::localizedString(key); }
@@ -103,8 +105,8 @@ void usable(MenuItem& button, bool on) {
 
 // A line said before or after the asked word shows where the word goes.
 std::string shownWords(const VoiceLine& line) {
-    if (line.lead > 0) return "… " + line.words;
-    if (line.group == VoiceLine::Group::questions && line.nextAt > 0) return line.words + " …";
+    if (line.lead > 0) return "... " + line.words;
+    if (line.group == VoiceLine::Group::questions && line.nextAt > 0) return line.words + " ...";
     return line.words;
 }
 
@@ -147,13 +149,7 @@ void Recorder::init() {
     Utilities::placeInnerLayer(*inner);
     inner_ = add(std::move(inner), 0);
 
-    auto* background = inner_->add(Sprite::createWithFile("bg.png"), -1);
-    background->setScale(1.15f);
-    background->setPosition(512, 320);
-    auto* bar = inner_->add(Sprite::createWithFile("pinkbar.png"), 0);
-    bar->setScaleX(2);
-    bar->setPosition(512, 640 - bar->contentSize().height / 2);
-    shrinkToWidth(*addLabel(*inner_, text("rec_title"), 40, {512, 597}, {0.5f, 0.5f}, kWhite), 700);
+    addPageTop(*inner_, text("rec_title"));
     shrinkToWidth(*addLabel(*inner_, text("rec_private"), 20, {610, 527}, {0.5f, 0.5f}, kInk), 780);
     addBackButton(*inner_, [this](MenuItem* b) { back(b); });
 
@@ -249,27 +245,29 @@ void Recorder::addFooter() {
 void Recorder::addPanel() {
     auto panel = std::make_unique<Node>();
     panel_ = inner_->add(std::move(panel), 10);
-    addBand(*panel_, {600, 300}, 720, 340, kWhite);
-    panelWords_ = addLabel(*panel_, "", 36, {600, 420}, {0.5f, 0.5f}, kInk);
-    panelNote_ = addLabel(*panel_, "", 30, {600, 360}, {0.5f, 0.5f}, kPink);
-    meter_ = addBand(*panel_, {600, 300}, kMeterWidth, 20, kGreen, 1);
+    auto card = Sprite::createWithFile("rec_panel.png");
+    card->setPosition(kPanel);
+    panel_->add(std::move(card), 0);
+    panelWords_ = addLabel(*panel_, "", 36, {kPanel.x, 430}, {0.5f, 0.5f}, kInk);
+    panelNote_ = addLabel(*panel_, "", 30, {kPanel.x, 365}, {0.5f, 0.5f}, kPink);
+    meter_ = addBand(*panel_, {kPanel.x, 300}, kMeterWidth, 20, kGreen, 1);
 
     auto menu = Menu::create();
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     auto stop = pictureButton("rec_stop.png", 90, [this](MenuItem*) { this->stop(); });
-    stop->setPosition(600, 210);
+    stop->setPosition(kPanel.x, 210);
     stopButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(stop)));
     auto again =
         pictureButton("bt_Speaker.png", 70, [this](MenuItem*) { audio().playClip("take", takeWave_); });
-    again->setPosition(600, 290);
+    again->setPosition(kPanel.x, 290);
     againButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(again)));
     auto keep = captionButton("l_bt-yes.png", "rec_keep", 0.62f, [this](MenuItem*) { keepTake(); });
-    keep->setPosition(470, 195);
+    keep->setPosition(kPanel.x - 130, 195);
     keepButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(keep)));
     auto away =
         captionButton("l_bt-maybe.png", "rec_throw_away", 0.62f, [this](MenuItem*) { throwTakeAway(); });
-    away->setPosition(730, 195);
+    away->setPosition(kPanel.x + 130, 195);
     throwButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(away)));
     panelMenu_ = panel_->add(std::move(menu), 2);
     showPanel(false);
@@ -292,6 +290,8 @@ const VoiceLine* Recorder::lineInRow(int row) const { return rows_[static_cast<s
 void Recorder::showGroup(VoiceLine::Group group, int page) {
     group_ = group;
     page_ = page;
+    // A refusal is about the take before; what keeps the recorder from recording stays said.
+    if (microphone_ && Recordings::get().canKeep()) say("");
     for (int g = 0; g < kLineGroups; ++g)
         if (MenuItem* tab = tabs_[static_cast<std::size_t>(g)]) {
             const Color3 colour = g == static_cast<int>(group) ? kPink : kTab;
@@ -327,7 +327,9 @@ void Recorder::showRows() {
         const float y = kRowTop - kRowStep * static_cast<float>(row);
         Row& shown = rows_[static_cast<std::size_t>(row)];
         shown.line = &line;
-        addBand(*rowsNode_, {(kRowLeft + kRowRight) / 2, y}, kRowRight - kRowLeft, kRowHeight, kWhite);
+        auto band = Sprite::createWithFile("rec_row.png");
+        band->setPosition((kRowLeft + kRowRight) / 2, y);
+        rowsNode_->add(std::move(band), 0);
         shrinkToWidth(*addLabel(*rowsNode_, shownWords(line), 26, {kRowLeft + 14, y}, {0, 0.5f}, kInk), 440);
         const bool mine = Recordings::get().isRecorded(line);
         shown.state = addLabel(*rowsNode_, text(mine ? "rec_state_mine" : "rec_state_game"), 18, {730, y},

@@ -206,7 +206,8 @@ class Session {
         director.setStore(std::move(store));
         director.setRandom(engine::makeSeededRandom(options_.seed));
         director.setAudio(engine::makeRecordingAudio(
-            [this](const std::string& event, const engine::Fields& fields) { trace_.event(event, fields); }));
+            [this](const std::string& event, const engine::Fields& fields) { trace_.event(event, fields); },
+            options_.microphone));
         director.setHost(std::make_unique<RecordingHost>(lang, trace_));
         director.setSceneObserver(
             [this](const std::string& name) { trace_.event("scene", engine::Fields().add("name", name)); });

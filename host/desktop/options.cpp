@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/platform/log.h"
+#include "voice_rules/take_rules.h"
 
 namespace desktop {
 
@@ -122,6 +123,19 @@ const std::vector<OptionSpec> kOptions = {
     {"--trace", "FILE|-", "headless: write the trace as JSON Lines (- writes standard output)", nullptr,
      [](const std::string& v, Options& out) -> std::string {
          out.trace = v;
+         return {};
+     }},
+    {"--microphone", "FILE",
+     "headless: the microphone hears this WAV file (mono 16-bit, 44100 Hz), then silence; without it a "
+     "headless run has no microphone",
+     nullptr,
+     [](const std::string& v, Options& out) -> std::string {
+         voice_rules::Clip clip;
+         std::string error;
+         if (!voice_rules::readWave(v, clip, error)) return "--microphone: " + error;
+         if (clip.rate != voice_rules::kRate)
+             return "--microphone wants a WAV file at 44100 Hz, not " + std::to_string(clip.rate) + " Hz";
+         out.microphone = std::move(clip.samples);
          return {};
      }},
     {"--drawn", "",

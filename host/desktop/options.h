@@ -35,6 +35,7 @@ struct Options {
     std::string script;  // file, "-" for standard input, empty for none
     std::string trace;   // file, "-" for standard output, empty for none
     bool drawn = false;  // headless: every changed frame is drawn into a window (benchmarks)
+    std::optional<std::vector<float>> microphone;  // headless: what the microphone hears
     bool help = false;
     bool version = false;
 };

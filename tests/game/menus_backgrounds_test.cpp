@@ -1,5 +1,5 @@
 // The parents' screens drawn with the packaged art: the settings, the review prompt, the language
-// choice and the progress page show their own colours to every edge of any window shape, never
+// choice, the progress page and the recorder show their own colours to every edge of any window shape, never
 // black bars beside or above the picture, nor a plain black screen (in one language: the colours
 // are the same in all).
 #include <functional>
@@ -12,6 +12,7 @@
 #include "game/menus/language.h"
 #include "game/menus/menu_rate.h"
 #include "game/menus/progress.h"
+#include "game/menus/recorder.h"
 #include "game/menus/settings.h"
 
 using namespace engine;
@@ -36,7 +37,8 @@ TEST_P(ParentsScreens, FillEveryWindowShapeToItsEdges) {
     const std::vector<Screen> screens = {{"settings", [] { return Settings::scene(); }},
                                          {"review prompt", [] { return MenuRate::scene(); }},
                                          {"language choice", [] { return Language::scene(); }},
-                                         {"progress", [] { return Progress::scene(); }}};
+                                         {"progress", [] { return Progress::scene(); }},
+                                         {"recorder", [] { return Recorder::scene(); }}};
     for (const Size window : {Size{1280, 720}, Size{1024, 768}, Size{1680, 720}, Size{720, 1280}}) {
         director().setWindowSize(window);
         for (const Screen& screen : screens) {
