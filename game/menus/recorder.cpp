@@ -34,6 +34,7 @@ constexpr Color3 kTab{210, 225, 245};
 constexpr float kTabX = 110, kTabTop = 490, kTabStep = 37, kTabWidth = 180, kTabHeight = 32;
 constexpr float kRowLeft = 215, kRowRight = 1005, kRowTop = 440, kRowStep = 52;
 constexpr float kButton = 44;
+constexpr float kWordsWidth = 400;
 constexpr float kListenX = 830, kRecordX = 886, kRemoveX = 942;
 constexpr float kMeterWidth = 400;
 constexpr Vec2 kPanel{610, 325};  // over the rows, leaving the tabs and the footer in sight
@@ -320,6 +321,8 @@ void Recorder::showRows() {
     menu->setPosition(0, 0);
     menu->setEnabled(step_ == Step::browsing);
     const bool recordable = microphone_ && Recordings::get().canKeep();
+    const std::string& code = Utilities::languageString();
+    const bool rightToLeft = code == "ar" || code == "fa";
     for (int row = 0; row < kRows; ++row) {
         const std::size_t at = static_cast<std::size_t>(page_ * kRows + row);
         if (at >= lines.size()) break;
@@ -330,7 +333,11 @@ void Recorder::showRows() {
         auto band = Sprite::createWithFile("rec_row.png");
         band->setPosition((kRowLeft + kRowRight) / 2, y);
         rowsNode_->add(std::move(band), 0);
-        shrinkToWidth(*addLabel(*rowsNode_, shownWords(line), 26, {kRowLeft + 14, y}, {0, 0.5f}, kInk), 440);
+        // Right-to-left words end beside who says them.
+        Label* words =
+            addLabel(*rowsNode_, shownWords(line), 26, {kRowLeft + 14 + (rightToLeft ? kWordsWidth : 0), y},
+                     {rightToLeft ? 1.0f : 0.0f, 0.5f}, kInk);
+        shrinkToWidth(*words, kWordsWidth);
         const bool mine = Recordings::get().isRecorded(line);
         shown.state = addLabel(*rowsNode_, text(mine ? "rec_state_mine" : "rec_state_game"), 18, {730, y},
                                {0.5f, 0.5f}, mine ? kGreen : kDim);

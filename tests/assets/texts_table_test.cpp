@@ -137,7 +137,8 @@ StepResult runTableStep(const fs::path& table, const fs::path& work) {
                                      (kSource / "assets/names/text-keys.txt").string(),
                                      (kSource / "assets/src/texts/fonts.tsv").string(),
                                      (work / "out").string(),
-                                     (work / "chars").string()};
+                                     (work / "chars").string(),
+                                     (kSource / "assets/src/voices").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -1,7 +1,8 @@
 // Packages the text table and the fonts.
-//   assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR
+//   assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR VOICES_DIR
 //     checks the text table, copies it to ASSETS_DIR/kolirama.j, writes ASSETS_DIR/fonts/fonts.plist
-//     and, per face, CHARS_DIR/<face>.txt with the characters it must hold.
+//     and, per face, CHARS_DIR/<face>.txt with the characters it must hold: those of the text table
+//     and of the voice lines (VOICES_DIR/CODE.tsv), whose words the parents' recorder shows.
 //   assetc_texts subset PYTHON FONTS_TSV FACE CHARS_DIR ASSETS_DIR
 //     cuts one face down to its characters with fontTools into ASSETS_DIR/fonts/FACE.
 // Files are rewritten only when their contents change, so the fonts are cut again only when the
@@ -44,8 +45,22 @@ static int fail(const std::vector<std::string>& problems, const char* what) {
     return 1;
 }
 
+// The words of every voice line, added to its language's texts.
+static void addVoiceLines(const fs::path& voicesDir, TextsByLanguage& texts) {
+    for (auto& [code, list] : texts) {
+        std::string table;
+        if (!readFile(voicesDir / (code + ".tsv"), table)) continue;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);) {
+            const auto tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            list.push_back(line.substr(tab + 1));
+        }
+    }
+}
+
 static int packageTable(const fs::path& src, const fs::path& keysFile, const fs::path& fontsTsv,
-                        const fs::path& assets, const fs::path& charsDir) {
+                        const fs::path& assets, const fs::path& charsDir, const fs::path& voicesDir) {
     std::string json, keysText, tsv;
     if (!readFile(src, json)) return fail({"cannot read " + src.string()}, "no text table");
     if (!readFile(keysFile, keysText)) return fail({"cannot read " + keysFile.string()}, "no key list");
@@ -60,6 +75,7 @@ static int packageTable(const fs::path& src, const fs::path& keysFile, const fs:
         return fail(problems, ("the text table " + src.string() + " is incomplete").c_str());
     const FontChoices choices = readFontChoices(tsv, problems);
     if (!problems.empty()) return fail(problems, "the font choices are incomplete");
+    addVoiceLines(voicesDir, texts);
 
     bool ok = writeFileIfChanged(assets / "kolirama.j", json);
     ok = writeFileIfChanged(assets / "fonts" / "fonts.plist", fontsPlist(choices)) && ok;
@@ -102,10 +118,11 @@ static int cutFace(const std::string& python, const fs::path& fontsTsv, const st
 
 int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
-    if (cmd == "table" && argc == 7) return packageTable(argv[2], argv[3], argv[4], argv[5], argv[6]);
+    if (cmd == "table" && argc == 8)
+        return packageTable(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
     if (cmd == "subset" && argc == 7) return cutFace(argv[2], argv[3], argv[4], argv[5], argv[6]);
     std::fprintf(stderr,
-                 "usage: assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR\n"
+                 "usage: assetc_texts table SRC_TABLE KEYS FONTS_TSV ASSETS_DIR CHARS_DIR VOICES_DIR\n"
                  "       assetc_texts subset PYTHON FONTS_TSV FACE CHARS_DIR ASSETS_DIR\n");
     return 2;
 }
