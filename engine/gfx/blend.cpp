@@ -50,7 +50,12 @@ void paintPixels(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int 
         std::uint8_t* d = to + static_cast<std::ptrdiff_t>(y) * toPitch;
         for (int x = 0; x < w; ++x, s += 4, d += 4) {
             const unsigned a = tint.a == 255 ? s[3] : byDiv255(s[3] * tint.a);
-            if (untinted)
+            if (a == 255 && untinted && blend == Blend::Normal) {
+                // What the mix below gives for an opaque pixel, without the arithmetic.
+                d[layout.red] = s[0];
+                d[1] = s[1];
+                d[layout.blue] = s[2];
+            } else if (untinted)
                 paintOne(d, layout, s[0], s[1], s[2], a, blend);
             else
                 paintOne(d, layout, byDiv255(s[0] * tint.r), byDiv255(s[1] * tint.g), byDiv255(s[2] * tint.b),

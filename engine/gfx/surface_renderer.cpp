@@ -1,10 +1,12 @@
 // The software backend. Each damaged rectangle is cleared and every call that touches it drawn
 // again, clipped to it. An upright rectangle of one colour (a sprite, a label, a particle) is a
-// pixel-for-pixel copy of its picture scaled to the whole pixels it covers; scaled copies are
-// kept while their call is on screen. Anything else is cut into triangles SDL's software
-// rasteriser draws correctly (it goes wrong on very large ones), into a scratch picture of the
-// window's size, without blending. Every pixel reaches the window through the game's own blending
-// (blend.h), so a frame is the same picture on every machine.
+// pixel-for-pixel copy of its picture scaled to the whole pixels it covers, made in tiles as the
+// damaged rectangles need them; tiles are kept while their picture is on screen, the longest
+// unused going first beyond a fixed budget, so a frame that changes a little of a large picture
+// scales nothing again and the memory they take does not grow with the window. Anything else is
+// cut into triangles SDL's software rasteriser draws correctly (it goes wrong on very large ones),
+// into a scratch picture of the window's size, without blending. Every pixel reaches the window
+// through the game's own blending (blend.h), so a frame is the same picture on every machine.
 #include "engine/gfx/surface_renderer.h"
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "engine/core/director.h"
@@ -196,9 +199,13 @@ SDL_BlendMode sdlBlend(Blend blend) {
     return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// A scaled copy is found by its picture, the part shown, the size and the visible part.
-using ScaledKey =
-    std::tuple<std::uint64_t, float, float, float, float, int, int, bool, bool, int, int, int, int>;
+// Scaled copies are made in tiles of this many pixels a side, and kept up to this many bytes.
+constexpr int kTile = 64;
+constexpr std::size_t kTileBudget = 8u << 20;
+
+// A tile of a scaled copy: the picture's serial, the part shown, the size it is shown at, the
+// flips and the tile's column and row.
+using TileKey = std::tuple<std::uint64_t, float, float, float, float, int, int, bool, bool, int, int>;
 
 // A part of a picture copied for SDL's rasteriser: the picture's serial and the texels.
 using UploadKey = std::tuple<std::uint64_t, int, int, int, int>;
@@ -243,11 +250,13 @@ struct SurfaceRenderer::Impl {
     std::optional<PixelLayout> layout;   // of the target, when blend.h paints it
     SDL_Surface* scratch = nullptr;      // straight RGBA of the target's size, what the rasteriser draws
     SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
-    struct Scaled {
+    struct Tile {
         SDL_Surface* surface;
-        bool alive;
+        std::uint64_t used;  // the tile count when last drawn
     };
-    std::map<ScaledKey, Scaled> scaled;
+    std::map<TileKey, Tile> tiles;
+    std::size_t tileBytes = 0;
+    std::uint64_t tilesDrawn = 0;
     struct Uploaded {
         SDL_Texture* texture;
         bool alive;
@@ -257,7 +266,7 @@ struct SurfaceRenderer::Impl {
 
     explicit Impl(SDL_Surface* surface) { aim(surface); }
     ~Impl() {
-        for (auto& [key, s] : scaled) SDL_FreeSurface(s.surface);
+        for (auto& [key, tile] : tiles) SDL_FreeSurface(tile.surface);
         aim(nullptr);
     }
 
@@ -309,22 +318,6 @@ struct SurfaceRenderer::Impl {
 
     PixelRect window() const { return {0, 0, target->w, target->h}; }
 
-    static ScaledKey keyOf(const SurfaceTexture& t, const Quad& q, const PixelRect& visible) {
-        return {t.serial(),
-                q.sx,
-                q.sy,
-                q.sw,
-                q.sh,
-                q.dst.w,
-                q.dst.h,
-                q.flipX,
-                q.flipY,
-                visible.x - q.dst.x,
-                visible.y - q.dst.y,
-                visible.w,
-                visible.h};
-    }
-
     // Calls `fn(quad, texture)` for every upright rectangle of a call and `rest(first, count)`
     // for the vertices that are not one.
     template <class Fn, class Rest>
@@ -343,22 +336,44 @@ struct SurfaceRenderer::Impl {
         if (i < call.count) rest(v + i, call.count - i);
     }
 
-    SDL_Surface* scaledCopy(const SurfaceTexture& t, const Quad& q, const PixelRect& visible) {
-        const ScaledKey key = keyOf(t, q, visible);
-        if (auto it = scaled.find(key); it != scaled.end()) {
-            it->second.alive = true;
+    // Tile (column, row) of the picture of a quad scaled to the quad's size.
+    SDL_Surface* tile(const SurfaceTexture& t, const Quad& q, int column, int row) {
+        const TileKey key{t.serial(), q.sx,    q.sy,    q.sw,   q.sh, q.dst.w,
+                          q.dst.h,    q.flipX, q.flipY, column, row};
+        if (auto it = tiles.find(key); it != tiles.end()) {
+            it->second.used = ++tilesDrawn;
             return it->second.surface;
         }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, visible.w, visible.h, 32, SDL_PIXELFORMAT_RGBA32);
+        const PixelRect block{column * kTile, row * kTile, std::min(kTile, q.dst.w - column * kTile),
+                              std::min(kTile, q.dst.h - row * kTile)};
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, block.w, block.h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!s) {
-            warn("cannot scale a %dx%d picture: %s", visible.w, visible.h, SDL_GetError());
+            warn("cannot scale a %dx%d picture: %s", q.dst.w, q.dst.h, SDL_GetError());
             return nullptr;
         }
-        const PixelRect block{visible.x - q.dst.x, visible.y - q.dst.y, visible.w, visible.h};
         scaleBilinear({&t.image(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY}, q.dst.w, q.dst.h, block,
                       static_cast<std::uint8_t*>(s->pixels), s->pitch);
-        scaled.emplace(key, Scaled{s, true});
+        tiles.emplace(key, Tile{s, ++tilesDrawn});
+        tileBytes += bytesOf(s);
+        if (tileBytes > kTileBudget) trimTiles();
         return s;
+    }
+
+    static std::size_t bytesOf(const SDL_Surface* s) { return std::size_t(s->h) * std::size_t(s->pitch); }
+
+    // Drops the longest unused tiles until a quarter of the budget is free (the tile just made
+    // is the newest and stays).
+    void trimTiles() {
+        std::vector<std::pair<std::uint64_t, TileKey>> byUse;
+        for (const auto& [key, tile] : tiles) byUse.emplace_back(tile.used, key);
+        std::sort(byUse.begin(), byUse.end());
+        for (const auto& [used, key] : byUse) {
+            if (tileBytes <= kTileBudget / 4 * 3) break;
+            const auto it = tiles.find(key);
+            tileBytes -= bytesOf(it->second.surface);
+            SDL_FreeSurface(it->second.surface);
+            tiles.erase(it);
+        }
     }
 
     void drawQuad(const SurfaceTexture* t, const Quad& q, Blend blend, const PixelRect& clip) {
@@ -381,8 +396,16 @@ struct SurfaceRenderer::Impl {
             paintOnto(t->view(), from, visible, tint, blend, clip);
             return;
         }
-        if (SDL_Surface* s = scaledCopy(*t, q, visible))
-            paintOnto(s, SDL_Rect{0, 0, visible.w, visible.h}, visible, tint, blend, clip);
+        // The tiles under the part to paint, each painted where it meets it.
+        const PixelRect area = visible.intersect(clip);
+        for (int row = (area.y - q.dst.y) / kTile; row * kTile < area.y + area.h - q.dst.y; ++row)
+            for (int column = (area.x - q.dst.x) / kTile; column * kTile < area.x + area.w - q.dst.x;
+                 ++column) {
+                SDL_Surface* s = tile(*t, q, column, row);
+                if (!s) return;
+                const PixelRect at{q.dst.x + column * kTile, q.dst.y + row * kTile, s->w, s->h};
+                paintOnto(s, SDL_Rect{0, 0, s->w, s->h}, at, tint, blend, area);
+            }
     }
 
     // SDL's rasteriser draws from a texture of its own, a copy: only the texels the triangles
@@ -456,28 +479,26 @@ struct SurfaceRenderer::Impl {
         paintScratch(area, blend, clip);
     }
 
-    // Keeps the scaled copies and uploads of what this frame shows; the rest goes.
+    // Keeps the scaled tiles of the pictures and the uploads of what this frame shows; the rest
+    // goes.
     void keepOnly(const Frame& frame, Renderer& owner) {
-        for (auto& [key, s] : scaled) s.alive = false;
         for (auto& [key, u] : uploaded) u.alive = false;
+        std::set<std::uint64_t> shown;
         for (const Call& call : frame.calls) {
             const auto* t = static_cast<const SurfaceTexture*>(owner.own(call.texture));
             if (!t) continue;
+            shown.insert(t->serial());
             eachQuad(
-                frame, call, t,
-                [&](const Quad& q) {
-                    const PixelRect visible = q.dst.intersect(window());
-                    if (auto it = scaled.find(keyOf(*t, q, visible)); it != scaled.end())
-                        it->second.alive = true;
-                },
+                frame, call, t, [](const Quad&) {},
                 [&](const Vertex*, int) {
                     for (auto it = uploaded.lower_bound({t->serial(), INT_MIN, INT_MIN, INT_MIN, INT_MIN});
                          it != uploaded.end() && std::get<0>(it->first) == t->serial(); ++it)
                         it->second.alive = true;
                 });
         }
-        std::erase_if(scaled, [](auto& entry) {
-            if (entry.second.alive) return false;
+        std::erase_if(tiles, [&](auto& entry) {
+            if (shown.count(std::get<0>(entry.first))) return false;
+            tileBytes -= bytesOf(entry.second.surface);
             SDL_FreeSurface(entry.second.surface);
             return true;
         });

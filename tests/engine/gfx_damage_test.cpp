@@ -185,6 +185,33 @@ TEST_F(PartialPaintTest, TheAcceleratedBackendEqualsAFullRedrawEveryFrameStraigh
     }
 }
 
+TEST_F(PartialPaintTest, AWindowWhosePicturesOutgrowTheKeptCopiesIsStillAFullRedrawEveryFrame) {
+    // A background scaled to a large window takes more than the software renderer keeps of its
+    // scaled copies, so copies are dropped and made again while a picture pulses over it.
+    constexpr int kBigW = 2200, kBigH = 1300;
+    writePng("images/sky.png", pattern(300, 180));
+    writePng("images/ball.png", pattern(24, 24));
+    auto& director = engine::Director::get();
+    director.setWindowSize({kBigW, kBigH});
+    auto scene = engine::Scene::create();
+    auto* sky = scene->add(engine::Sprite::createWithFile("sky.png"));
+    sky->setPosition(kBigW / 2.0f, kBigH / 2.0f);
+    sky->setScale(7.5f);
+    auto* pulse = scene->add(engine::Sprite::createWithFile("ball.png"));
+    pulse->setPosition(900, 600);
+    pulse->runAction(
+        engine::repeatForever(engine::sequence(engine::scaleTo(0.1f, 30), engine::scaleTo(0.1f, 20))));
+    director.runWithScene(std::move(scene));
+    Canvas kept(kBigW, kBigH);
+    for (int frame = 0; frame < 8; ++frame) {
+        director.step();
+        director.draw(kept.renderer());
+        Canvas whole(kBigW, kBigH);
+        director.draw(whole.renderer());
+        ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
+    }
+}
+
 TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
     constexpr int kW = 200, kH = 120;
     writePng("images/ball.png", pattern(24, 24));
