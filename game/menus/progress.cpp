@@ -107,7 +107,12 @@ void Progress::showRecord() {
         played.push_back(n);
         mostFinished = std::max(mostFinished, a.finished);
     }
-    if (played.empty()) addLabel(*board_, text("progress_none"), 32, {512, 360});
+    // A first visit says what the page will show.
+    if (played.empty()) {
+        addLabel(*board_, text("progress_none"), 32, {512, 380});
+        shrinkToWidth(*addLabel(*board_, text("progress_explain"), 24, {512, 330}), 860);
+    }
+    addLegend(*board_);
     for (std::size_t i = 0; i < played.size(); ++i) {
         const int column = static_cast<int>(i) % kColumns;
         const int row = static_cast<int>(i) / kColumns;
@@ -141,6 +146,18 @@ void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
     const float filled = kBarWidth * static_cast<float>(a.finished) / static_cast<float>(mostFinished);
     if (a.finished > 0) addBar(board, {at.x - 70, at.y - 32}, {0, 0.5f}, std::max(filled, 16.0f), 16, kGreen);
     shrinkToWidth(*addLabel(board, dayText(ProgressRecord::today() - a.lastDay), 18, {at.x, at.y - 56}), 150);
+}
+
+// What a tile's stars and bar mean, in one row between the tiles and the week.
+void Progress::addLegend(Node& board) {
+    constexpr float y = 140;
+    auto* star = board.add(Sprite::createWithFile("sym_4.png"), 0);
+    star->setScale(0.45f);
+    star->setPosition(250, y);
+    star->setColor(kGold);
+    shrinkToWidth(*addLabel(board, text("progress_stars"), 20, {270, y}, {0, 0.5f}), 240);
+    addBar(board, {560, y}, {0, 0.5f}, 40, 16, kGreen);
+    shrinkToWidth(*addLabel(board, text("progress_finished"), 20, {610, y}, {0, 0.5f}), 240);
 }
 
 // One bar a day, today on the right in green, and the minutes today and over the week.

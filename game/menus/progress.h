@@ -34,6 +34,7 @@ class Progress : public engine::Layer {
     // Builds the tiles and the week's bars from the record (again after clearing).
     void showRecord();
     void addTile(engine::Node& board, int activity, engine::Vec2 at, int mostFinished);
+    void addLegend(engine::Node& board);
     void addWeek(engine::Node& board);
     void checkHold(float dt);
 

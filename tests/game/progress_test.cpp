@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/gfx/label.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "fixture.h"
@@ -182,4 +184,30 @@ TEST_F(ProgressTest, AGameWithoutTheDataFolderSavesNoProgress) {
     EXPECT_FALSE(fs::exists(folder / "settings.json"));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("saves neither its settings nor its progress"), std::string::npos) << lines[0];
+}
+
+TEST_F(ProgressTest, AnEmptyPageSaysWhatItWillShowAndEveryPageExplainsTheStarsAndBars) {
+    auto texts = [this] {
+        std::vector<std::string> out;
+        for (Node* n : findAll(layer<Progress>()->board(), "Label"))
+            out.push_back(static_cast<Label*>(n)->string());
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& all, const char* text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    run(Progress::scene());
+    std::vector<std::string> shown = texts();
+    EXPECT_TRUE(has(shown, "Nothing played yet"));
+    EXPECT_TRUE(has(shown, "Every activity your child plays will appear here."));
+    EXPECT_TRUE(has(shown, "right at the first tap"));
+    EXPECT_TRUE(has(shown, "questions finished"));
+
+    playLetter(false, 1);
+    run(Progress::scene());
+    shown = texts();
+    EXPECT_FALSE(has(shown, "Nothing played yet"));
+    EXPECT_FALSE(has(shown, "Every activity your child plays will appear here."));
+    EXPECT_TRUE(has(shown, "right at the first tap"));
+    EXPECT_TRUE(has(shown, "questions finished"));
 }

@@ -1244,5 +1244,47 @@
     "fa": "دیگر",
     "bp": "Outros",
     "ar": "أخرى"
+  },
+  "progress_explain": {
+    "en": "Every activity your child plays will appear here.",
+    "jp": "あそんだ アクティビティが ここに ならびます",
+    "fr": "Chaque activité jouée par votre enfant apparaîtra ici.",
+    "ge": "Jede Aktivität, die Ihr Kind spielt, erscheint hier.",
+    "tc": "孩子玩過的每個活動都會顯示在這裡。",
+    "sc": "孩子玩过的每个活动都会显示在这里。",
+    "ko": "아이가 한 놀이가 여기에 나타나요.",
+    "sp": "Cada actividad que juegue tu hijo aparecerá aquí.",
+    "ru": "Здесь появится каждое занятие вашего ребёнка.",
+    "fa": "هر فعالیتی که کودکتان بازی کند اینجا نشان داده می‌شود.",
+    "bp": "Cada atividade que seu filho jogar aparecerá aqui.",
+    "ar": "سيظهر هنا كل نشاط يلعبه طفلكم."
+  },
+  "progress_stars": {
+    "en": "right at the first tap",
+    "jp": "いっかいめで せいかい",
+    "fr": "juste du premier coup",
+    "ge": "beim ersten Tippen richtig",
+    "tc": "第一次就答對",
+    "sc": "第一次就答对",
+    "ko": "한 번에 맞혔어요",
+    "sp": "correcto al primer toque",
+    "ru": "верно с первого раза",
+    "fa": "درست در بار اول",
+    "bp": "certo no primeiro toque",
+    "ar": "صحيح من أول لمسة"
+  },
+  "progress_finished": {
+    "en": "questions finished",
+    "jp": "おわった もんだい",
+    "fr": "questions terminées",
+    "ge": "fertige Fragen",
+    "tc": "完成的題目",
+    "sc": "完成的题目",
+    "ko": "끝낸 문제",
+    "sp": "preguntas terminadas",
+    "ru": "пройденные вопросы",
+    "fa": "سؤال‌های تمام‌شده",
+    "bp": "perguntas concluídas",
+    "ar": "الأسئلة المنتهية"
   }
 }
