@@ -242,10 +242,17 @@ std::string Textures::Impl::readFrames(
             continue;
         }
         const float d = density;
-        add(name,
-            SpriteFrame{name, nullptr, Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
-                        Size{float(v[4]) / d, float(v[5]) / d}, Vec2{float(v[6]) / d, float(v[7]) / d}, d},
-            pagePtr);
+        SpriteFrame frame{name,
+                          nullptr,
+                          Rect{float(v[0]), float(v[1]), float(v[2]), float(v[3])},
+                          Size{float(v[4]) / d, float(v[5]) / d},
+                          Vec2{float(v[6]) / d, float(v[7]) / d},
+                          d};
+        const auto ix = plist::number(entry, "ix"), iy = plist::number(entry, "iy");
+        frame.innermost = ix && iy && *ix >= 0 && *iy >= 0 && *ix < v[4] && *iy < v[5]
+                              ? Vec2{float(*ix) / d, float(*iy) / d}
+                              : Vec2{v[4] / 2 / d, v[5] / 2 / d};
+        add(name, frame, pagePtr);
     }
     return *pageName;
 }

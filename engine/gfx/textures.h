@@ -25,6 +25,9 @@ struct SpriteFrame {
     Size originalSize;  // content size of a sprite showing this frame, units
     Vec2 offset;        // top-left of the trimmed rect inside the original, from its top-left, units
     float density = 1;  // texels per unit, as the page's
+    // The point of the picture farthest from its transparent parts, from the original's top-left,
+    // units (its middle where the atlas does not say).
+    Vec2 innermost{-1, -1};
 };
 
 // Above this many pixels a unit, pictures are taken from the set drawn at twice the size: one

@@ -2,7 +2,10 @@
 // crayon colour; a symbol is a child of what it marks and moves, scales and fades with it.
 #include "game/frame/crayon_symbols.h"
 
+#include <optional>
+
 #include "engine/core/director.h"
+#include "engine/gfx/textures.h"
 #include "engine/platform/store.h"
 #include "game/frame/game_layer.h"
 #include "game/util/settings_keys.h"
@@ -29,11 +32,19 @@ void add(Node& on, int crayon, Vec2 at, float size, int z) {
     on.add(std::move(symbol), z);
 }
 
+// On a letter or a face the symbol then sits on the paint, not in a hole or on a nose.
+Vec2 deepestPaint(const Sprite& fill) {
+    const Size size = fill.contentSize();
+    const std::optional<SpriteFrame> frame =
+        fill.frameName().empty() ? std::nullopt : Textures::get().frame(fill.frameName());
+    if (!frame) return {size.width / 2, size.height / 2};
+    return {frame->innermost.x, size.height - frame->innermost.y};
+}
+
 void paint(Sprite& fill, const GameLayer& screen) {
     fill.setVisible(true);
     fill.setColor(screen.getActiveColor());
-    const Size size = fill.contentSize();
-    add(fill, screen.getActiveColorNumber(), {size.width / 2, size.height / 2}, kOnFill);
+    add(fill, screen.getActiveColorNumber(), deepestPaint(fill), kOnFill);
 }
 
 }  // namespace crayonSymbols

@@ -16,8 +16,11 @@ bool shown();
 // Adds crayon n's symbol (0 to 3) at `at` in `on`'s own space, at z `z`, when the switch is on;
 // the symbol is `size` design units across on screen whatever `on`'s scale.
 void add(engine::Node& on, int crayon, engine::Vec2 at, float size, int z = 1);
-// Shows a painted fill in the colour of the screen's active crayon, with that crayon's symbol in
-// its middle when the switch is on.
+// The point of a fill's picture farthest from the edge of its paint, in the sprite's own units
+// (its middle where its atlas does not say).
+engine::Vec2 deepestPaint(const engine::Sprite& fill);
+// Shows a painted fill in the colour of the screen's active crayon, with that crayon's symbol on
+// the paint (the point farthest from its edge) when the switch is on.
 void paint(engine::Sprite& fill, const GameLayer& screen);
 
 }  // namespace crayonSymbols

@@ -7,10 +7,12 @@
 #include <fnmatch.h>
 #include <plist/plist++.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "tools/assetc/pictures/files.h"
 #include "tools/assetc/pictures/packer.h"
@@ -96,6 +98,37 @@ std::string pageOf(const std::string& picture, const std::vector<PageRule>& rule
     return "";
 }
 
+// The pixel of a picture farthest from its transparent parts (and its edges), from its top-left:
+// where a mark put on the picture stands on its paint. Two chamfer passes over the alpha mask.
+std::pair<int, int> innermost(const Image& image) {
+    const int w = image.width, h = image.height;
+    std::vector<float> d(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) d[static_cast<size_t>(y) * w + x] = image.pixel(x, y)[3] > 127 ? 1e9f : 0;
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : d[static_cast<size_t>(y) * w + x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float& c = d[static_cast<size_t>(y) * w + x];
+            c = std::min({c, at(x - 1, y) + 1, at(x, y - 1) + 1, at(x - 1, y - 1) + 1.414f,
+                          at(x + 1, y - 1) + 1.414f});
+        }
+    std::pair<int, int> best{w / 2, h / 2};
+    float deepest = 0;
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            float& c = d[static_cast<size_t>(y) * w + x];
+            c = std::min({c, at(x + 1, y) + 1, at(x, y + 1) + 1, at(x + 1, y + 1) + 1.414f,
+                          at(x - 1, y + 1) + 1.414f});
+            if (c >= deepest) {
+                deepest = c;
+                best = {x, y};
+            }
+        }
+    return best;
+}
+
 // Packs the frames `which` of `frames` onto one page written as <outDir>/<file>, adding each
 // frame's entry to `framesDict` (with its page when that is not the atlas's own).
 bool writePage(const std::string& file, bool own, const std::vector<Frame>& frames,
@@ -125,6 +158,9 @@ bool writePage(const std::string& file, bool own, const std::vector<Frame>& fram
         d.Set("oh", PList::Integer(static_cast<uint64_t>(f.image->height)));
         d.Set("ox", PList::Integer(static_cast<uint64_t>(t.x)));
         d.Set("oy", PList::Integer(static_cast<uint64_t>(t.y)));
+        const auto [ix, iy] = innermost(*f.image);
+        d.Set("ix", PList::Integer(static_cast<uint64_t>(ix)));
+        d.Set("iy", PList::Integer(static_cast<uint64_t>(iy)));
         if (!own) {
             d.Set("texture", PList::String(file));
         }
