@@ -36,8 +36,8 @@
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 #include "headless_run.h"
-#include "host/desktop/headless.h"
 #include "host/desktop/data_folder.h"
+#include "host/desktop/headless.h"
 #include "host/desktop/options.h"
 
 namespace {
@@ -107,12 +107,47 @@ struct Mapping {
 
 // What can be aimed at on one screen.
 struct ScreenTargets {
-    std::vector<Point> answers;   // answer pieces
-    std::vector<Point> pieces;    // pictures a line connects to their partner
-    std::vector<Point> buttons;   // menu items and scaling buttons
-    std::vector<Point> pictures;  // visible sprites drawn from an atlas frame (the magic stamp)
-    int dumps = 0;                // how often a dump found this screen: where play spends its time
+    std::vector<Point> answers;          // answer pieces
+    std::vector<Point> pieces;           // pictures a line connects to their partner
+    std::vector<Point> buttons;          // menu items and scaling buttons
+    std::vector<Point> pictures;         // visible sprites drawn from an atlas frame (the magic stamp)
+    std::map<std::string, Point> named;  // buttons by their picture ("bt_Back.png"), as a parent knows them
+    int dumps = 0;                       // how often a dump found this screen: where play spends its time
 };
+
+// The screens for parents, which the monkey also plays as a parent would.
+const std::set<std::string> kParentsScenes = {"Settings", "Progress", "MenuRate", "Language", "Recorder"};
+
+// The picture of a button: its first sprite's.
+std::string pictureOf(const cJSON* button) {
+    const cJSON* children = cJSON_GetObjectItemCaseSensitive(button, "children");
+    for (const cJSON* child = children ? children->child : nullptr; child; child = child->next) {
+        if (textOf(child, "type") != "Sprite") continue;
+        const std::string image = textOf(child, "image");
+        return image.empty() ? textOf(child, "frame") : image;
+    }
+    return "";
+}
+
+// Whether a parents' screen shows a way back out of it, in the window: the back button, or the
+// review prompt's "later", visible and enabled.
+bool showsAWayBack(const cJSON* node, double width, double height) {
+    if (!cJSON_IsObject(node) || cJSON_IsFalse(cJSON_GetObjectItemCaseSensitive(node, "visible")))
+        return false;
+    const std::string type = textOf(node, "type");
+    if ((type == "MenuItem" || type == "ScaleButton") &&
+        cJSON_IsTrue(cJSON_GetObjectItemCaseSensitive(node, "enabled"))) {
+        const std::string picture = pictureOf(node);
+        const double x = numberOf(node, "wx"), y = numberOf(node, "wy");
+        const bool back =
+            picture == "bt_Back.png" || picture == "bt_Later.png" || picture == "l_bt-maybe.png";
+        if (back && x >= 0 && x <= width && y >= 0 && y <= height) return true;
+    }
+    const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
+    for (const cJSON* child = children ? children->child : nullptr; child; child = child->next)
+        if (showsAWayBack(child, width, height)) return true;
+    return false;
+}
 
 // Where the monkey aims, learnt from the screen dumps of earlier launches, by screen (the class of
 // the scene's main layer), so the few things of one screen are not drowned by another's many;
@@ -171,6 +206,7 @@ struct Targets {
                 add(screen.answers, at);
             } else if (type == "MenuItem" || type == "ScaleButton") {
                 add(screen.buttons, at);
+                screen.named.emplace(pictureOf(node), at);
             } else if (type == "Sprite" && !textOf(node, "frame").empty()) {
                 add(screen.pictures, at);
             }
@@ -237,15 +273,23 @@ class Script {
 // One launch of random play: most gestures aim at what the dumps showed, some go anywhere.
 class Monkey {
   public:
-    Monkey(Dice& dice, const Targets& targets, const Mapping& mapping)
-        : dice_(dice), targets_(targets), mapping_(mapping) {}
+    // With `parents`, a parent plays too: at the start and now and then later.
+    Monkey(Dice& dice, const Targets& targets, const Mapping& mapping, bool parents)
+        : dice_(dice), targets_(targets), mapping_(mapping), parents_(parents) {}
 
     // Plays on from `s` (a fresh launch if empty) until the budget of frames or events is spent.
     // With a file, the frame at `shotAt` (or soon after) is drawn there by SDL's software renderer.
     Script play(Script s, int budgetFrames, long budgetEvents, const std::string& screenshot = "",
                 int shotAt = -1) {
         // Sometimes the boot scenes run their course, sometimes the child pokes at them.
-        if (s.frames() == 0 && dice_.chance(70)) s.waitFrames(300 + dice_.below(60));
+        if (s.frames() == 0 && dice_.chance(70)) {
+            s.waitFrames(300 + dice_.below(60));
+            // On the main menu a parent looks at the settings first, now and then.
+            if (parents_ && dice_.chance(45)) {
+                s.waitFrames(70);  // the main menu comes some 6 s after the start
+                for (int visits = 1 + dice_.below(2); visits > 0; --visits) parent(s);
+            }
+        }
         while (s.frames() < budgetFrames && s.events() < budgetEvents) {
             gesture(s);
             s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
@@ -265,13 +309,16 @@ class Monkey {
         return mapping_.clampToWindow({p.x + dice_.between(-12, 12), p.y + dice_.between(-12, 12)});
     }
 
-    // A screen seen so far, as often as the dumps found it; null before the first dump.
+    // A screen seen so far, as often as the dumps found it; null before the first dump. The
+    // parents' screens are left to the parent, whose visits dump them often.
     const ScreenTargets* screen() {
         int total = 0;
-        for (const auto& [name, screen] : targets_.screens) total += screen.dumps;
+        for (const auto& [name, screen] : targets_.screens)
+            if (!kParentsScenes.count(name)) total += screen.dumps;
         if (total == 0) return nullptr;
         int roll = dice_.below(total);
         for (const auto& [name, screen] : targets_.screens) {
+            if (kParentsScenes.count(name)) continue;
             if (roll < screen.dumps) return &screen;
             roll -= screen.dumps;
         }
@@ -354,6 +401,109 @@ class Monkey {
         s.touch("up", end);
     }
 
+    // A button of a screen by the start of its picture's name ("bt_Later|l_bt-maybe": the
+    // English picture or the other languages'), where a dump showed it.
+    std::optional<Point> named(const std::string& screen, const std::string& pictures) {
+        const auto it = targets_.screens.find(screen);
+        if (it == targets_.screens.end()) return std::nullopt;
+        std::istringstream alternatives(pictures);
+        for (std::string picture; std::getline(alternatives, picture, '|');) {
+            for (const auto& [name, at] : it->second.named) {
+                if (name.rfind(picture, 0) == 0)
+                    return mapping_.clampToWindow({at.x + dice_.between(-6, 6), at.y + dice_.between(-6, 6)});
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Any button of the parents' screens seen so far but the activities' switches: a parent
+    // here looks around rather than changing what the child plays, so play still goes deep.
+    Point parentsButton() {
+        std::vector<Point> found;
+        for (const auto& [name, screen] : targets_.screens) {
+            if (!kParentsScenes.count(name)) continue;
+            for (const auto& [picture, at] : screen.named) {
+                if (picture.rfind("act", 0) != 0 && picture.rfind("l_act", 0) != 0) found.push_back(at);
+            }
+        }
+        if (found.empty()) return aim();
+        return pick(found);
+    }
+
+    // A tap on that button (on any parents' button before a dump showed it), and the wait for the
+    // screen it leads to; a dump there until one has shown it.
+    void tapNamed(Script& s, const char* screen, const char* picture, const char* leadsTo) {
+        const std::optional<Point> at = named(screen, picture);
+        s.tap(at ? *at : parentsButton());
+        s.waitFrames(30 + dice_.below(20));
+        if (!targets_.screens.count(leadsTo) || dice_.chance(5)) s.line("dump");
+    }
+
+    // A parent on the main menu: holds the settings wheel for the whole second, goes through the
+    // parents' screens (the progress page, now and then cleared; the language choice; the
+    // recordings; switches and any other button), and leaves through the review prompt, mostly
+    // with "later" so it keeps coming.
+    void parent(Script& s) {
+        const std::optional<Point> wheel = named("MainMenu", "bt_Setting");
+        if (!wheel) {
+            s.line("dump");
+            return;
+        }
+        s.touch("down", *wheel);
+        s.waitFrames(62 + dice_.below(40));
+        s.touch("up", *wheel);
+        s.waitFrames(40);
+        if (!targets_.screens.count("Settings")) s.line("dump");
+        // The progress page and the language choice every time, the recordings and any other
+        // button now and then, in any order.
+        std::vector<int> steps = {0, 1};
+        if (dice_.chance(30)) steps.push_back(2);
+        if (dice_.chance(50)) steps.push_back(3);
+        for (std::size_t i = steps.size(); i > 1; --i)
+            std::swap(steps[i - 1], steps[static_cast<std::size_t>(dice_.below(static_cast<int>(i)))]);
+        for (const int step : steps) {
+            switch (step) {
+                case 0:
+                    tapNamed(s, "Settings", "bt_progress", "Progress");
+                    if (const auto clear = named("Progress", "bt_clear"); clear && dice_.chance(25)) {
+                        s.touch("down", *clear);
+                        s.waitFrames(dice_.chance(50) ? 100 + dice_.below(30) : 125 + dice_.below(30));
+                        s.touch("up", *clear);
+                    }
+                    tapNamed(s, "Progress", "bt_Back", "Settings");
+                    break;
+                case 1:
+                    tapNamed(s, "Settings", "bt_flag", "Language");
+                    if (const auto flag = named("Language", "flag-"); flag && dice_.chance(30)) {
+                        s.tap(*flag);
+                        s.waitFrames(10 + dice_.below(20));
+                    }
+                    tapNamed(s, "Language", "bt_Back", "Settings");
+                    break;
+                case 2:
+                    tapNamed(s, "Settings", "bt_record", "Recorder");
+                    for (int n = dice_.below(3); n > 0; --n) {
+                        s.tap(parentsButton());
+                        s.waitFrames(dice_.below(40));
+                    }
+                    tapNamed(s, "Recorder", "bt_Back", "Settings");
+                    break;
+                default:
+                    for (int n = 1 + dice_.below(3); n > 0; --n) {
+                        if (dice_.chance(10)) {
+                            s.line("back");
+                        } else {
+                            s.tap(parentsButton());
+                        }
+                        s.waitFrames(5 + dice_.below(40));
+                    }
+                    break;
+            }
+        }
+        tapNamed(s, "Settings", "bt_Back", "MenuRate");
+        tapNamed(s, "MenuRate", dice_.chance(95) ? "bt_Later|l_bt-maybe" : "bt_Yes|l_bt-yes", "MainMenu");
+    }
+
     void trip(Script& s) {
         s.line("background");
         s.waitFrames(dice_.below(180));
@@ -412,6 +562,10 @@ class Monkey {
             oddTouch(s);
         } else if (roll < 86) {
             s.line("dump");
+        } else if (roll < 87 && parents_) {
+            // To the main menu by the question screen's back button, then as a parent.
+            tapNamed(s, "GameLayer", "bt_Back", "MainMenu");
+            parent(s);
         } else {
             // Fast double taps: the praise must come once, the frown must not follow a right tap.
             const Point p = aim();
@@ -423,6 +577,7 @@ class Monkey {
     Dice& dice_;
     const Targets& targets_;
     const Mapping& mapping_;
+    bool parents_;
 };
 
 std::set<std::string> readNames(const std::string& file) {
@@ -541,8 +696,16 @@ class TraceChecker {
                     count = v;
                 }
             } else if (ev == "tree") {
-                dumped.push_back(
-                    targets_.harvestTree(cJSON_GetObjectItemCaseSensitive(event.get(), "root"), mapping_));
+                const cJSON* root = cJSON_GetObjectItemCaseSensitive(event.get(), "root");
+                dumped.push_back(targets_.harvestTree(root, mapping_));
+                const cJSON* children = cJSON_GetObjectItemCaseSensitive(root, "children");
+                const cJSON* main = children ? children->child : nullptr;
+                // A parents' screen at rest (not sliding in) always shows its way out.
+                if (main && kParentsScenes.count(dumped.back()) && numberOf(main, "wx") == 0 &&
+                    numberOf(main, "wy") == 0) {
+                    EXPECT_TRUE(showsAWayBack(main, mapping_.width, mapping_.height))
+                        << "the screen " << dumped.back() << " shows no way back";
+                }
             } else if (ev == "log") {
                 const std::string text = textOf(event.get(), "text");
                 // Every name the game asks for is in the package, in every language.
@@ -570,9 +733,11 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 // The settings file a launch left behind: readable, never set aside, every value possible. Beside
-// it only the progress record's folder, holding only the record.
+// it only the progress record's folder, holding only the record, which reads too, and the
+// recordings' folder.
 void checkStoreFolder(const std::string& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename() == "voices") continue;  // a parent's recordings
         if (entry.path().filename() == "progress") {
             for (const auto& kept : fs::directory_iterator(entry.path()))
                 EXPECT_EQ(kept.path().filename(), "progress.json") << "left behind";
@@ -587,6 +752,12 @@ void checkStoreFolder(const std::string& dir) {
     EXPECT_TRUE(crayon >= 0 && crayon <= 3) << "whichCrayon " << crayon;
     const int count = saved.getInt(keys::nbRightQuestionsInRow);
     EXPECT_TRUE(count >= 0 && count <= 2) << "nbRightQuestionsInRow " << count;
+    const fs::path progress = fs::path(dir) / "progress" / "progress.json";
+    if (fs::exists(progress)) {
+        const engine::Store record(progress.string(), engine::Store::Lock::Held);
+        for (const auto& [key, value] : record.values())
+            EXPECT_TRUE(std::holds_alternative<int>(value)) << "progress " << key;
+    }
 }
 
 struct MonkeyCase {
@@ -697,8 +868,11 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         const std::string shot = shotDue ? dir_ + "/shot.png" : "";
         const int shotAt = Dice(c.seed + 1000).below(std::min(amount.framesPerLaunch, 90 * 60));
         const Targets before = targets;
+        // A parent plays along in every other launch, and in all once the child has gone deep:
+        // the depth checks below judge the child's play, which a parent's visits shorten.
+        const bool parents = deepEnough() || launch % 2 == 1;
         const Script script =
-            Monkey(dice, targets, mapping)
+            Monkey(dice, targets, mapping, parents)
                 .play(Script(), amount.framesPerLaunch, amount.eventsPerLaunch, shot, shotAt);
         std::vector<std::string> dumped;
         play(script, launch, checker, dumped);
@@ -731,7 +905,7 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         if (!dumped.empty() &&
             (targets.dragOnly(dumped.back()) || before.taughtPieces(targets, dumped.back()))) {
             const auto first = std::find(dumped.begin(), dumped.end(), dumped.back()) - dumped.begin();
-            const Script again = Monkey(dice, targets, mapping)
+            const Script again = Monkey(dice, targets, mapping, parents)
                                      .play(script.throughDump(static_cast<std::size_t>(first)),
                                            amount.framesPerLaunch, amount.eventsPerLaunch);
             std::vector<std::string> ignored;
@@ -741,6 +915,11 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
         std::error_code ec;
         fs::remove_all(dir_ + "/store-before", ec);
         fs::copy(store, dir_ + "/store-before", ec);
+        // The next launch asks for a review again, as after "later", so the review prompt stays in
+        // play once a launch has answered "yes".
+        engine::Store next(desktop::storeFile(dir_ + "/store-before"));
+        next.erase(keys::reviewDone);
+        next.flush();
     }
 
     const auto png = engine::readFile(dir_ + "/shot.png");
