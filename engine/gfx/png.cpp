@@ -20,9 +20,9 @@ namespace engine {
 
 namespace {
 
-// Far above any picture of the game (the largest atlas page is about 1100 x 1200 pixels, 1.3
-// megapixels, so even pictures twice as sharp fit with room to spare), and low enough that a
-// damaged or hostile file cannot make one picture cost more than 64 MiB once decoded.
+// Far above any picture of the game (the largest atlas page, drawn at twice the size, is about
+// 1860 x 2620 pixels, 4.9 megapixels), and low enough that a damaged or hostile file cannot make
+// one picture cost more than 64 MiB once decoded.
 constexpr std::uint32_t kMaxImageSide = 8192;
 constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;
 // The largest packaged picture file is a few megabytes.
