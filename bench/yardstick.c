@@ -6,8 +6,13 @@
  * Runs until SDL_QUIT (SIGTERM/SIGINT) or for argv[1] seconds if given.
  * On exit prints to stderr: renderer, frames, achieved fps, worst frame gap.
  * Build: cc -O2 baseline.c -o baseline $(sdl2-config --cflags --libs) -lm
+ * In a browser (the web build's bench/web/) the browser calls one frame per animation frame, as
+ * it calls the game's.
  */
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,24 +38,51 @@ static SDL_Texture *make_tex(SDL_Renderer *r, int w, int h, int kind) {
     return t;
 }
 
+static SDL_Renderer *ren;
+static SDL_Texture *bg, *tex[4];
+static int nrect = 60;
+
+/* One frame at t seconds: the background, then the moving sprites. */
+static void draw(double t) {
+    SDL_RenderCopy(ren, bg, NULL, NULL);
+    for (int k = 0; k < nrect; k++) {
+        double ph = k * 0.37;
+        SDL_Rect dst = { (int)(592 + 560 * sin(t * 0.7 + ph)), (int)(312 + 280 * cos(t * 1.1 + ph * 1.3)), 96, 96 };
+        SDL_RenderCopy(ren, tex[k % 4], NULL, &dst);
+    }
+    SDL_RenderPresent(ren);
+}
+
+#ifdef __EMSCRIPTEN__
+static void web_frame(void) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    draw(SDL_GetTicks() / 1000.0);
+}
+#endif
+
 int main(int argc, char **argv) {
     double run_for = argc > 1 ? atof(argv[1]) : 0;
-    int nrect = getenv("BASELINE_RECTS") ? atoi(getenv("BASELINE_RECTS")) : 60;
+    if (getenv("BASELINE_RECTS")) nrect = atoi(getenv("BASELINE_RECTS"));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window *win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        1280, 720, SDL_WINDOW_SHOWN);
-    SDL_Renderer *ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
     if (!win || !ren) { fprintf(stderr, "create: %s\n", SDL_GetError()); return 1; }
     SDL_RendererInfo info; SDL_GetRendererInfo(ren, &info);
 
-    SDL_Texture *bg = make_tex(ren, 1280, 720, 1);
+    bg = make_tex(ren, 1280, 720, 1);
     SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
-    SDL_Texture *tex[4];
     for (int k = 0; k < 4; k++) tex[k] = make_tex(ren, 96, 96, k); /* drawn unscaled */
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop(web_frame, 0, 0);
+    return 0;
+#endif
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;
@@ -65,13 +97,7 @@ int main(int argc, char **argv) {
         double t = (double)(SDL_GetPerformanceCounter() - start) / freq;
         if (run_for > 0 && t >= run_for) running = 0;
 
-        SDL_RenderCopy(ren, bg, NULL, NULL);
-        for (int k = 0; k < nrect; k++) {
-            double ph = k * 0.37;
-            SDL_Rect dst = { (int)(592 + 560 * sin(t * 0.7 + ph)), (int)(312 + 280 * cos(t * 1.1 + ph * 1.3)), 96, 96 };
-            SDL_RenderCopy(ren, tex[k % 4], NULL, &dst);
-        }
-        SDL_RenderPresent(ren);
+        draw(t);
         frames++;
 
         /* frame limiter: sleep to the next 1/60 s boundary */

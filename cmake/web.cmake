@@ -56,8 +56,15 @@ else()
     USES_TERMINAL_BUILD ON)
 endif()
 
+# How the browser's programs are linked: no Asyncify (the browser calls each frame), memory that
+# grows, WebGL 1 for SDL's OpenGL ES 2 renderer, and two runtime functions SDL's audio code calls
+# that emscripten adds only for its own SDL port (named in a file: a bare '$' would not survive).
+set(KOLIRAMA_WEB_LINK_OPTIONS -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${KOLIRAMA_WEB_SYSROOT}/emscripten-library-funcs.json")
+
 add_subdirectory(voice_rules)
 add_subdirectory(engine)
 add_subdirectory(game)
 add_subdirectory(host/desktop)
 add_subdirectory(host/web)
+add_subdirectory(bench/web)
