@@ -1,12 +1,17 @@
-// Reads the PNG files the game's screenshots are (8 bits a channel, grey, RGB or RGBA, not
-// interlaced) into RGBA pixels, with Node's own zlib.
+// Reads PNG files such as the game's screenshots and the browser's (8 bits a channel, grey, RGB or
+// RGBA, not interlaced) into RGBA pixels, with Node's own zlib.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
 const channelsOf = { 0: 1, 2: 3, 4: 2, 6: 4 };
 
 export function readPng(path) {
-  const bytes = readFileSync(path);
+  return decodePng(readFileSync(path), path);
+}
+
+// The same from the bytes of a PNG file (a browser's screenshot); `name` names it in errors.
+export function decodePng(bytes, name = "picture") {
+  const path = name;
   if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error(`${path}: not a PNG file`);
   let width = 0, height = 0, channels = 0;
   const data = [];

@@ -6,6 +6,7 @@
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, openGame, serve } from "./browser.mjs";
+import { decodePng } from "./png.mjs";
 
 const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
 const devices = [
@@ -27,6 +28,24 @@ const kConnectGame = ["setup_7=true", ...Array.from({ length: 18 }, (_, i) => `o
   .map((s) => `set=${encodeURIComponent(s)}`).join("&");
 
 const fingersOf = (game, from, phase) => game.events.slice(from).filter((e) => e.ev === "touch" && e.phase === phase);
+
+// The browser takes the page's WebGL context away and gives it back, as it does when the GPU is
+// needed elsewhere: the game must draw its screen again, not leave the canvas black.
+async function contextComesBack(game) {
+  const from = game.events.length;
+  await game.page.evaluate(() => {
+    window.loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+    window.loseContext.loseContext();
+  });
+  if (!(await game.waitFor((e) => e.ev === "context" && e.state === "lost", 2000, from))) return "the game never heard the context was lost";
+  await game.page.evaluate(() => window.loseContext.restoreContext());
+  if (!(await game.waitFor((e) => e.ev === "context" && e.state === "restored", 2000, from))) return "the game did not take the context back";
+  await sleep(500);
+  const shot = decodePng(await game.page.locator("#canvas").screenshot());
+  const colours = new Set();
+  for (let i = 0; i < shot.rgba.length; i += 4 * 97) colours.add(shot.rgba.readUInt32BE(i));
+  if (colours.size < 50) return `after the context came back the canvas shows ${colours.size} colours`;
+}
 
 // Each case boots the game once in a new page (about seven seconds of intro) and plays on from it.
 const cases = [
@@ -95,7 +114,7 @@ const cases = [
     },
   },
   {
-    name: "a touch drag connects a pair",
+    name: "a touch drag connects a pair, and a lost WebGL context comes back drawn",
     query: kConnectGame,
     async run(game) {
       if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
@@ -107,7 +126,7 @@ const cases = [
       for (const parent of [[263, 267], [524, 267], [761, 267]]) {
         const from = game.events.length;
         await game.drag([257, 468], parent);
-        if (await game.waitFor((e) => e.ev === "effect" && e.name === "pop.mp3", 600, from)) return;
+        if (await game.waitFor((e) => e.ev === "effect" && e.name === "pop.mp3", 600, from)) return contextComesBack(game);
         await sleep(800);
       }
       return "no drag connected a pair";
