@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -27,6 +29,7 @@
 #include "game/app/app_delegate.h"
 #include "game/util/utilities.h"
 #include "host/desktop/data_folder.h"
+#include "host/desktop/window.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_host.h"
 
@@ -35,8 +38,12 @@ namespace web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr int kMaxSteps = 4;  // steps a frame catches up at most when the page falls behind
-constexpr int kMouse = 0;     // the mouse's touch id; fingers count from 1
+constexpr int kMaxSteps = 4;     // steps a frame catches up at most when the page falls behind
+constexpr int kIdleSteps = 600;  // after a nap, up to 10 s are caught up (timers are due)
+// With nothing to do for longer than this the page stops asking for frames until the next timer or
+// input: a screen waiting for a tap costs the browser almost nothing.
+constexpr engine::Micros kNap = 3 * engine::kFrame;
+constexpr int kMouse = 0;  // the mouse's touch id; fingers count from 1
 
 engine::Micros now() { return static_cast<engine::Micros>(emscripten_get_now() * 1000.0); }
 
@@ -141,6 +148,8 @@ class Game {
         emscripten_set_webglcontextlost_callback(kCanvas, this, false, onContextLost);
         emscripten_set_webglcontextrestored_callback(kCanvas, this, false, onContextRestored);
 
+        SDL_AddEventWatch(onEvent, this);
+
         app::libraryLoaded();
         app::rendererInitialised(width, height, options.settings);
         clock_.start(now());
@@ -152,19 +161,53 @@ class Game {
     static void frame(void* self) { static_cast<Game*>(self)->frame(); }
 
     void frame() {
+        // After a nap the time slept goes to the timers first, so the tap that woke the page is not
+        // fast-forwarded by it.
+        if (napped_) advance(kIdleSteps);
+        napped_ = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (background_) return;
+        advance(kMaxSteps);
         engine::Director& director = engine::director();
-        const int steps = clock_.advance(now(), kMaxSteps);
-        for (int i = 0; i < steps; ++i) director.step(engine::kFrame);
         if (!lost_ && director.needsRedraw()) director.draw(*renderer_);
+        const engine::Micros wait = desktop::sleepTime(director, clock_.pending());
+        if (wait < 0 || wait > kNap) nap(wait);
+    }
+
+    void advance(int maxSteps) {
+        const int steps = clock_.advance(now(), maxSteps);
+        for (int i = 0; i < steps; ++i) engine::director().step(engine::kFrame);
+    }
+
+    // No frames until `wait` has passed (-1: until an input); any event wakes the page sooner.
+    void nap(engine::Micros wait) {
+        napping_ = napped_ = true;
+        emscripten_pause_main_loop();
+        if (wait >= 0) alarm_ = emscripten_set_timeout(wake, static_cast<double>(wait) / 1000.0, this);
+    }
+
+    static void wake(void* self) {
+        auto& game = *static_cast<Game*>(self);
+        if (!game.napping_) return;
+        game.napping_ = false;
+        if (game.alarm_) emscripten_clear_timeout(game.alarm_);
+        game.alarm_ = 0;
+        emscripten_resume_main_loop();
+    }
+
+    // SDL calls it as each event comes from the page: an input or a window change ends a nap.
+    static int onEvent(void* self, SDL_Event*) {
+        wake(self);
+        return 1;
     }
 
     bool makeRenderer() {
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdl_) return false;
-        renderer_ = std::make_unique<engine::SdlRenderer>(sdl_);
+        // The page's canvas keeps its pixels between frames (index.html makes its context so), so
+        // a frame is painted only where it changed; the browser shows the canvas after the frame.
+        renderer_ = std::make_unique<engine::SdlRenderer>(sdl_, [](const std::vector<engine::PixelRect>&) {});
         engine::Textures::get().setRenderer(renderer_.get());
         return true;
     }
@@ -257,7 +300,9 @@ class Game {
         } else {
             // The time away is not game time: timers go on where they stopped.
             clock_.start(now());
+            napped_ = false;
             app::applicationWillEnterForeground();
+            wake(this);
         }
     }
 
@@ -286,6 +331,7 @@ class Game {
         game.lost_ = false;
         game.trace_.event("context", engine::Fields().add("state", "restored"));
         app::rendererInitialised(static_cast<int>(game.size_.width), static_cast<int>(game.size_.height));
+        wake(self);
         return true;
     }
 
@@ -297,6 +343,9 @@ class Game {
     engine::Size size_{};
     engine::FrameClock clock_;
     bool background_ = false;
+    bool napping_ = false;  // the browser is not asked for frames
+    bool napped_ = false;   // the next frame catches up the time of the nap
+    long alarm_ = 0;        // the timeout that ends the nap
     bool lost_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
