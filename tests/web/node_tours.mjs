@@ -50,6 +50,13 @@ for (const lang of ["en", "ar", "jp"])
     args: ["--lang", lang, "--window", "1280x720", "--store", "store"],
     store: join(shots, "helps/progress.json"),
   });
+for (const lang of ["en", "ar", "jp"])
+  runs.push({
+    name: `recorder_${lang}`,
+    script: "tour_recorder.txt",
+    args: ["--lang", lang, "--store", "store", "--microphone", "hum.wav"],
+    hum: true,
+  });
 for (let n = 1; n <= 18; n++)
   runs.push({
     name: `activity_${n}`,
@@ -57,12 +64,36 @@ for (let n = 1; n <= 18; n++)
     args: ["--seed", "3", "--window", "960x540", ...sets("setup_7=true", ...only(n))],
   });
 
+// What the recorder's microphone hears in its tour: 0.3 s of silence, then a 220 Hz hum for 0.9 s
+// (44.1 kHz, 16 bits, mono), as the tour's header makes it with sox.
+function hum() {
+  const rate = 44100, silent = Math.round(0.3 * rate), sounding = Math.round(0.9 * rate);
+  const samples = Buffer.alloc(2 * (silent + sounding));
+  for (let i = 0; i < sounding; i++)
+    samples.writeInt16LE(Math.round(0.3 * 32767 * Math.sin((2 * Math.PI * 220 * i) / rate)), 2 * (silent + i));
+  const header = Buffer.alloc(44);
+  header.write("RIFF", 0);
+  header.writeUInt32LE(36 + samples.length, 4);
+  header.write("WAVEfmt ", 8);
+  header.writeUInt32LE(16, 16);
+  header.writeUInt16LE(1, 20);
+  header.writeUInt16LE(1, 22);
+  header.writeUInt32LE(rate, 24);
+  header.writeUInt32LE(2 * rate, 28);
+  header.writeUInt16LE(2, 32);
+  header.writeUInt16LE(16, 34);
+  header.write("data", 36);
+  header.writeUInt32LE(samples.length, 40);
+  return Buffer.concat([header, samples]);
+}
+
 function play(program, folder, run) {
   mkdirSync(folder, { recursive: true });
   if (run.store) {
     mkdirSync(join(folder, "store/progress"), { recursive: true });
     copyFileSync(run.store, join(folder, "store/progress/progress.json"));
   }
+  if (run.hum) writeFileSync(join(folder, "hum.wav"), hum());
   const script = run.script ? join(shots, run.script) : join(folder, "script.txt");
   if (run.text) writeFileSync(script, run.text);
   const args = ["--headless", "--assets", assets, ...run.args, "--script", script, "--trace", "trace.jsonl"];
