@@ -213,4 +213,19 @@ TEST(Voices, ChineseScriptsShareAClipOnlyWhereTheyReadAlike) {
     EXPECT_GT(shared, 0) << "no line reads alike in both scripts: the check compares nothing";
 }
 
+TEST(Voices, WordsEspeakMisreadAreReadAsAChildHearsThem) {
+    // The Arabic "colour!" (lawwin, not la-un) in every line that says it, the umbrella and seven
+    // in pause (mizalla, sab'a); from the review sheet's readings, stress marks aside.
+    const auto arabic = readings("ar");
+    int colour = 0;
+    for (const auto& [base, reading] : arabic) {
+        if (base.rfind("qgame", 0) != 0 || reading.find("awwin") == std::string::npos) continue;
+        ++colour;
+    }
+    EXPECT_GE(colour, 15) << "lines that say lawwin";
+    for (const auto& [base, reading] : arabic) EXPECT_EQ(reading.find("lau:n"), std::string::npos) << base;
+    EXPECT_EQ(arabic.at("umbrella.mp3"), "miZa.lla");
+    EXPECT_EQ(arabic.at("7.mp3"), "sabAa");
+}
+
 }  // namespace
