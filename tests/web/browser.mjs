@@ -41,16 +41,16 @@ export function serve(folder) {
       done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((d) => server.close(d)) })));
 }
 
-// Chromium headless, with the flags this closed network needs (no background connections). Its
-// sandbox stays on unless we run as root, where it cannot start.
-export function launch() {
+// Chromium headless, with the flags this closed network needs (no background connections) and any
+// the caller adds. Its sandbox stays on unless we run as root, where it cannot start.
+export function launch(extra = []) {
   const root = process.getuid?.() === 0;
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     chromiumSandbox: !root,
     args: ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required"],
+           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required", ...extra],
   });
 }
 
