@@ -448,6 +448,12 @@ void Recorder::stop() {
 
 // The build's rules, then the line's place; a refused take is said in one line and forgotten.
 void Recorder::judgeTake() {
+    // Not even silence came: the device gives nothing, or a browser was not allowed to use it.
+    if (take_.samples.empty()) {
+        engine::log("recorder: the microphone gave nothing for the take of %s", taking_->sound.c_str());
+        refuse("rec_microphone_sent_nothing");
+        return;
+    }
     Fault fault = voice_rules::prepareTake(take_);
     if (fault == Fault::none) {
         voice_rules::finishLine(take_, taking_->lead);
@@ -457,10 +463,7 @@ void Recorder::judgeTake() {
     if (fault != Fault::none) {
         engine::log("recorder: the take of %s %s; it is not kept", taking_->sound.c_str(),
                     voice_rules::describe(fault));
-        step_ = Step::browsing;
-        showPanel(false);
-        take_ = {};
-        say(refusal(fault));
+        refuse(refusal(fault));
         return;
     }
     step_ = Step::reviewing;
@@ -470,6 +473,13 @@ void Recorder::judgeTake() {
     stopButton_->setVisible(false);
     for (ScaleButton* b : {againButton_, keepButton_, throwButton_}) b->setVisible(true);
     audio().playClip("take", takeWave_);
+}
+
+void Recorder::refuse(const std::string& key) {
+    step_ = Step::browsing;
+    showPanel(false);
+    take_ = {};
+    say(key);
 }
 
 void Recorder::keepTake() {

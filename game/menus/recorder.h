@@ -89,6 +89,8 @@ class Recorder : public engine::Layer {
     void countIn(float dt);
     void hear(float dt);
     void judgeTake();
+    // Says why a take is not kept and forgets it.
+    void refuse(const std::string& key);
     void showOwnVoice();
     void checkHold(float dt);
     std::vector<const VoiceLine*> groupLines() const;

@@ -96,6 +96,9 @@ const std::map<std::string, std::string>& englishTexts() {
         {"rec_group_praise", "Praise"},
         {"rec_group_frowns", "Try again"},
         {"rec_group_more", "More"},
+        {"rec_microphone_sent_nothing",
+         "The microphone sent nothing. Let the game use it (in a browser, allow it when asked), then try "
+         "again."},
     };
     return texts;
 }

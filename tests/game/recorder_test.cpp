@@ -51,6 +51,34 @@ std::vector<float> paused() {
     return samples;
 }
 
+// A microphone that opens but never sends a sample: a device that gives nothing, or a browser
+// that was not allowed to use it. Everything else is the recording backend's.
+class DeafMicrophone : public Audio {
+  public:
+    explicit DeafMicrophone(std::unique_ptr<Audio> rest) : rest_(std::move(rest)) {}
+    void preloadEffect(const std::string& name) override { rest_->preloadEffect(name); }
+    void playEffect(const std::string& name) override { rest_->playEffect(name); }
+    void setEffectsVolume(float volume) override { rest_->setEffectsVolume(volume); }
+    void playMusic(const std::string& name, bool loop) override { rest_->playMusic(name, loop); }
+    void stopMusic() override { rest_->stopMusic(); }
+    void pauseMusic() override { rest_->pauseMusic(); }
+    void resumeMusic() override { rest_->resumeMusic(); }
+    bool isMusicPlaying() const override { return rest_->isMusicPlaying(); }
+    void setMusicVolume(float volume) override { rest_->setMusicVolume(volume); }
+    float musicVolume() const override { return rest_->musicVolume(); }
+    void replacementsChanged() override {}
+    void playClip(const std::string& label, const std::string& wave) override {
+        rest_->playClip(label, wave);
+    }
+    bool hasMicrophone() override { return true; }
+    bool openMicrophone() override { return true; }
+    std::vector<float> listen(double) override { return {}; }
+    void closeMicrophone() override {}
+
+  private:
+    std::unique_ptr<Audio> rest_;
+};
+
 class RecorderTest : public GameTest {
   protected:
     void SetUp() override {
@@ -202,6 +230,15 @@ TEST_F(RecorderTest, ARefusedTakeSaysWhyAndKeepsNothing) {
         EXPECT_EQ(recorder->message()->string(), Utilities::localizedString(c.message)) << c.what;
         EXPECT_FALSE(fs::exists(dir_ / "voices" / "fr")) << c.what;
     }
+}
+
+TEST_F(RecorderTest, AMicrophoneThatSendsNothingIsSaidPlainly) {
+    director().setAudio(std::make_unique<DeafMicrophone>(makeRecordingAudio({})));
+    Recorder* recorder = openRecorder();
+    recordTake(*recorder, VoiceLine::Group::letters, "fr_l1.mp3", 1);
+    EXPECT_EQ(recorder->step(), Recorder::Step::browsing);
+    EXPECT_EQ(recorder->message()->string(), Utilities::localizedString("rec_microphone_sent_nothing"));
+    EXPECT_FALSE(fs::exists(dir_ / "voices" / "fr"));
 }
 
 TEST_F(RecorderTest, ATakeStopsAtItsLinesLongestLength) {

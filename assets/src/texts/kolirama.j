@@ -1286,5 +1286,19 @@
     "fa": "سؤال‌های تمام‌شده",
     "bp": "perguntas concluídas",
     "ar": "الأسئلة المنتهية"
+  },
+  "rec_microphone_sent_nothing": {
+    "en": "The microphone sent nothing. Let the game use it (in a browser, allow it when asked), then try again.",
+    "jp": "マイクから なにも とどきません。ゲームに マイクを つかわせて(ブラウザでは きかれたら きょかして)、もう いちど どうぞ。",
+    "fr": "Le micro n’a rien envoyé. Autorisez le jeu à l’utiliser (dans un navigateur, acceptez quand il le demande), puis réessayez.",
+    "ge": "Das Mikrofon hat nichts geliefert. Erlauben Sie dem Spiel den Zugriff (im Browser, wenn er fragt) und versuchen Sie es noch einmal.",
+    "tc": "麥克風沒有傳來任何聲音。請允許遊戲使用麥克風（在瀏覽器中，詢問時請按允許），然後再試一次。",
+    "sc": "麦克风没有传来任何声音。请允许游戏使用麦克风（在浏览器中，询问时请点允许），然后再试一次。",
+    "ko": "마이크에서 아무것도 오지 않았어요. 게임이 마이크를 쓰도록 허용해 주세요(브라우저에서는 물어볼 때 허용). 그런 다음 다시 해 보세요.",
+    "sp": "El micrófono no envió nada. Permite que el juego lo use (en un navegador, acepta cuando lo pida) y vuelve a intentarlo.",
+    "ru": "С микрофона ничего не пришло. Разрешите игре его использовать (в браузере — когда он спросит) и попробуйте ещё раз.",
+    "fa": "از میکروفون چیزی نرسید. به بازی اجازهٔ استفاده از آن را بدهید، در مرورگر وقتی پرسید، و دوباره امتحان کنید.",
+    "bp": "O microfone não enviou nada. Permita que o jogo o use (no navegador, aceite quando ele pedir) e tente de novo.",
+    "ar": "لم يصل شيء من الميكروفون. اسمحوا للعبة باستخدامه، في المتصفح عندما يطلب ذلك، ثم حاولوا مرة أخرى."
   }
 }
