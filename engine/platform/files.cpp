@@ -45,9 +45,11 @@ struct Assets {
     std::unique_ptr<AssetSource> source = folderAssets("assets");
 };
 
+// Never destroyed: the director still takes its last scene off the stage while the program ends,
+// and that scene may ask for a sound after the statics made later than it are gone.
 Assets& assets() {
-    static Assets a;
-    return a;
+    static Assets* a = new Assets;
+    return *a;
 }
 
 bool isArchive(const std::string& root) {
