@@ -200,7 +200,11 @@ class SdlAudio : public Audio {
         want.channels = 1;
         want.samples = 1024;
         SDL_AudioSpec have{};
-        if (subsystem_) microphone_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        if (subsystem_) {
+            // What the driver prints by itself as it opens goes into the --verbose log.
+            const HeldLibraryOutput held;
+            microphone_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        }
         if (!microphone_) {
             warn("no microphone: %s", subsystem_ ? SDL_GetError() : "the audio system does not start");
             return false;

@@ -128,5 +128,35 @@ TEST_F(SdlAudioTest, WithoutSoundItSaysSoOnceAndTheLibrariesLinesGoToTheLog) {
     EXPECT_EQ(warnings.size(), 1u) << "said once";
 }
 
+// SDL's disk driver hears a raw file as its capture device: the microphone hears what the file
+// holds, mono at 44.1 kHz, and a take played from memory does not disturb it.
+TEST_F(SdlAudioTest, TheMicrophoneHearsTheDiskDriversInputFile) {
+    std::vector<float> voice(44100 / 2, 0.25f);
+    write("microphone.raw",
+          std::string(reinterpret_cast<const char*>(voice.data()), voice.size() * sizeof(float)));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (root_ / "speaker.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIOFILEIN", (root_ / "microphone.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    auto audio = engine::makeSdlAudio();
+    ASSERT_TRUE(audio->hasMicrophone());
+    ASSERT_TRUE(audio->openMicrophone());
+    audio->playClip("take", wav());
+    std::vector<float> heard;
+    // The driver delivers as fast as it reads; the wait only bounds a driver that stalls.
+    for (int tries = 0; tries < 5000 && heard.size() < voice.size(); ++tries) {
+        const std::vector<float> more = audio->listen(0);
+        heard.insert(heard.end(), more.begin(), more.end());
+        if (more.empty()) SDL_Delay(1);
+    }
+    audio->closeMicrophone();
+    ASSERT_GE(heard.size(), voice.size());
+    EXPECT_FLOAT_EQ(heard[0], 0.25f);
+    EXPECT_FLOAT_EQ(heard[voice.size() - 1], 0.25f);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+
 }  // namespace
 }  // namespace enginetest

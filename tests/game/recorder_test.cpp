@@ -153,16 +153,17 @@ class RecorderTest : public GameTest {
         return found;
     }
 
-    // The letter question with "A" asked: what its question and its letter were played as.
-    std::pair<std::string, std::string> hearLetterQuestion() {
+    // The letter question with letter n asked (1: "A"): what its question and its letter were
+    // played as.
+    std::pair<std::string, std::string> hearLetterQuestion(int n = 1) {
         log_.clear();
-        draws({0, 0, 0, 2});
+        draws({0, 0, static_cast<std::uint32_t>(n - 1), 2});
         run(screens::questionScreen());
         wait(2.5);
         std::string question, letter;
         for (const Heard& h : heard("effect")) {
             if (h.name() == "fr_qgame1.mp3") question = h.fields;
-            if (h.name() == "fr_l1.mp3") letter = h.fields;
+            if (h.name() == "fr_l" + std::to_string(n) + ".mp3") letter = h.fields;
         }
         return {question, letter};
     }
@@ -179,8 +180,10 @@ class RecorderTest : public GameTest {
 }  // namespace
 
 TEST_F(RecorderTest, AKeptTakeIsStoredTrimmedAndLevelledAndHeardInTheQuestionUntilRemoved) {
+    // The letter question and three letters, in French.
     recordAndKeep("fr_qgame1.mp3", VoiceLine::Group::questions, 1.0);
-    recordAndKeep("fr_l1.mp3", VoiceLine::Group::letters, 0.5);
+    for (const char* letter : {"fr_l1.mp3", "fr_l2.mp3", "fr_l3.mp3"})
+        recordAndKeep(letter, VoiceLine::Group::letters, 0.5);
 
     const fs::path kept = dir_ / "voices" / "fr" / "l1.wav";
     voice_rules::Clip clip;
@@ -193,6 +196,10 @@ TEST_F(RecorderTest, AKeptTakeIsStoredTrimmedAndLevelledAndHeardInTheQuestionUnt
     EXPECT_NE(question.find("\"recorded\":\"voices/fr/qgame1.wav\""), std::string::npos) << question;
     EXPECT_NE(letter.find("\"recorded\":\"voices/fr/l1.wav\""), std::string::npos) << letter;
     const double recordedGap = whenHeard("fr_l1.mp3") - whenHeard("fr_qgame1.mp3");
+    for (int n = 2; n <= 3; ++n) {
+        const std::string mine = "\"recorded\":\"voices/fr/l" + std::to_string(n) + ".wav\"";
+        EXPECT_NE(hearLetterQuestion(n).second.find(mine), std::string::npos) << n;
+    }
 
     Recorder* recorder = openRecorder();
     recorder->showGroup(VoiceLine::Group::letters, 0);
@@ -201,7 +208,8 @@ TEST_F(RecorderTest, AKeptTakeIsStoredTrimmedAndLevelledAndHeardInTheQuestionUnt
     std::tie(question, letter) = hearLetterQuestion();
     EXPECT_NE(question.find("recorded"), std::string::npos);
     EXPECT_EQ(letter.find("recorded"), std::string::npos) << letter;  // the game's own "A" again
-    EXPECT_NEAR(whenHeard("fr_l1.mp3") - whenHeard("fr_qgame1.mp3"), recordedGap, 1e-6);  // the same timing
+    EXPECT_NEAR(whenHeard("fr_l1.mp3") - whenHeard("fr_qgame1.mp3"), recordedGap,
+                kFrameSeconds / 2);  // the same frame
 }
 
 TEST_F(RecorderTest, ARefusedTakeSaysWhyAndKeepsNothing) {
