@@ -34,7 +34,7 @@ struct Target {
 // 500 sprites drifting back and forth, pulsing, each with a timer that changes its tint.
 void buildScene() {
     benchscene::useBenchAssets();
-    engine::Director::reset();
+    engine::Director::start();
     engine::Textures::reset();
     auto& director = engine::Director::get();
     director.setWindowSize({kWidth, kHeight});

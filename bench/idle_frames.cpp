@@ -23,7 +23,7 @@ struct Count {
 
 Count idleRun() {
     benchscene::useBenchAssets();
-    engine::Director::reset();
+    engine::Director::start();
     engine::Textures::reset();
     auto& director = engine::Director::get();
     auto scene = engine::Scene::create();

@@ -4,6 +4,8 @@
 #include "engine/core/director.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/audio.h"
 #include "engine/core/action_manager.h"
@@ -48,8 +50,17 @@ void collectBackKeyNodes(Node& node, std::vector<Node*>& out) {
 
 }  // namespace
 
+Director& Director::start() {
+    reset();
+    instance = new Director();
+    return *instance;
+}
+
 Director& Director::get() {
-    if (!instance) instance = new Director();
+    if (!instance) {
+        std::fputs("kolirama: the director was asked for before it was started\n", stderr);
+        std::abort();
+    }
     return *instance;
 }
 

@@ -1,5 +1,6 @@
 // The director runs one scene at a time, steps the clock in fixed frames and owns the engine's
-// services. There is one director per process; tests build a fresh one with Director::reset().
+// services. There is one director per process at a time: a host makes it with Director::start()
+// before anything else, and a test starts a fresh one for a clean world.
 #pragma once
 
 #include <functional>
@@ -25,10 +26,13 @@ class TransitionScene;
 
 class Director {
   public:
+    // Drops any director with its scene and services and makes a fresh one.
+    static Director& start();
+    // The director; asking for it before start() (or after reset()) is a fault and ends the program.
     static Director& get();
-    // The director if there is one; never creates it (for code that runs at teardown).
+    // The director if there is one (for code that may run without one: teardown, a lone node).
     static Director* current();
-    // Drops the running scene and every service and starts over (tests, shutdown).
+    // Drops the running scene and every service (shutdown, the end of a test).
     static void reset();
 
     ~Director();

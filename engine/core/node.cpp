@@ -301,7 +301,10 @@ void Node::describe(Fields&) const {}
 
 // --- layer and scene -----------------------------------------------------------------------------
 
-Layer::Layer() { setContentSize(director().windowSize()); }
+// A layer made without a director (a lone test node) has no size until it is given one.
+Layer::Layer() {
+    if (const Director* d = Director::current()) setContentSize(d->windowSize());
+}
 
 Scene::Scene() { setContentSize(director().windowSize()); }
 

@@ -34,7 +34,6 @@ void GameThread::frame(engine::Micros now) {
 
 void GameThread::handle(const HostEvent& e, engine::Micros now) {
     using K = HostEvent::Kind;
-    engine::Director& director = engine::director();
     if (e.kind == K::Surface) {
         // A surface re-created under a running game keeps the game's size (it reloads textures).
         if (!started_) {
@@ -48,6 +47,7 @@ void GameThread::handle(const HostEvent& e, engine::Micros now) {
     }
     // Nothing can be touched before the game has a surface.
     if (!started_) return;
+    engine::Director& director = engine::director();
     const engine::Vec2 at{e.x, height_ - e.y};
     switch (e.kind) {
         case K::TouchBegan:

@@ -52,7 +52,7 @@ void logLine(const std::string& line) {
 void startServices() {
     Library& l = library();
     std::lock_guard lock(l.mutex);
-    engine::Director& director = engine::director();
+    engine::Director& director = engine::Director::start();
     engine::setAssetRoot(l.assets);
     director.setStore(std::make_unique<engine::Store>(l.files + "/settings.json"));
     director.setRandom(engine::makeSystemRandom());

@@ -366,7 +366,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
 
     StopOnSignals signals;
     Trace trace(out);
-    engine::Director::reset();
+    engine::Director::start();
     engine::Textures::reset();
     bool fileFailed = false;
     int stoppedBy = 0;

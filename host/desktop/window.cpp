@@ -440,7 +440,7 @@ int runWindow(const Options& options) {
         SDL_Quit();
         return 1;
     }
-    engine::Director& director = engine::director();
+    engine::Director& director = engine::Director::start();
     engine::setAssetRoot(options.assetsDir);
     engine::Textures::get().setRenderer(renderer.get());
 

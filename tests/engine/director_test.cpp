@@ -295,5 +295,21 @@ TEST_F(DirectorTest, ANodeDestroyedAfterTheDirectorBuildsNoNewOne) {
     EXPECT_EQ(Director::current(), nullptr);
 }
 
+TEST(DirectorStart, NothingMakesADirectorButStart) {
+    Director::reset();
+    Layer lone;  // a layer made without a director has no size and makes none
+    EXPECT_EQ(lone.contentSize().width, 0);
+    EXPECT_EQ(Director::current(), nullptr);
+    EXPECT_DEATH(Director::get(), "asked for before it was started");
+
+    Director& first = Director::start();
+    first.setWindowSize({300, 200});
+    EXPECT_EQ(Layer().contentSize().width, 300);
+    Director& fresh = Director::start();  // a fresh one: the old one's settings are gone
+    EXPECT_EQ(&Director::get(), &fresh);
+    EXPECT_EQ(fresh.windowSize().width, 1280);
+    Director::reset();
+}
+
 }  // namespace
 }  // namespace enginetest

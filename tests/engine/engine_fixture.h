@@ -18,7 +18,7 @@ using namespace engine;
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Director::reset();
+        Director::start();
         auto scene = Scene::create();
         scene_ = scene.get();
         director().runWithScene(std::move(scene));

@@ -32,7 +32,7 @@ class AssetTest : public ::testing::Test {
         for (const char* folder : {"images", "atlases", "particles", "fonts", "sounds"})
             fs::create_directories(root_ / folder);
         engine::setAssetRoot(root_.string());
-        engine::Director::reset();
+        engine::Director::start();
         engine::Textures::reset();
         engine::setLogSinks({[this](const std::string& line) { lines_.push_back(line); },
                              [this](const std::string& line) { lines_.push_back(line); }});

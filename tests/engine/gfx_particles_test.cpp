@@ -80,7 +80,7 @@ TEST_F(ParticleTest, TheSameRunAgainInOneProcessGivesTheSameParticles) {
     // A headless run replayed in the same process (the monkey does) must give the same trace.
     write("particles/star.plist", effect(-1, 40, true));
     auto particles = [&] {
-        engine::Director::reset();
+        engine::Director::start();
         auto* layer = stage();
         layer->add(engine::ParticleSystem::create("star.plist"));
         layer->add(engine::ParticleSystem::create("star.plist"));

@@ -51,7 +51,7 @@ TEST(Random, ScriptedValuesComeFirstThenTheSeededSequence) {
 }
 
 TEST(Random, TheGameDrawsFromTheDirectorsSource) {
-    Director::reset();
+    Director::start();
     auto scripted = std::make_unique<ScriptedRandom>();
     scripted->push(42);
     director().setRandom(std::move(scripted));

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (engine::Textures::get().addAtlas("Fuzz.plist")) {
         std::string error;
         auto root = engine::plist::readDictionary("atlases", "Fuzz.plist", error);
+        engine::Director::start();
         auto scene = engine::Scene::create();
         for (const auto& [name, entry] :
              engine::plist::entries(engine::plist::dictionary(root.get(), "frames")))

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool picture = (fuzz::whitePicture("particles/dot.png", 4), true);
     (void)picture;
     fuzz::write("particles/fuzz.plist", fuzz::bytes(data, size));
+    engine::Director::start();
     auto scene = engine::Scene::create();
     scene->add(engine::ParticleSystem::create("fuzz.plist"))->setPosition(100, 100);
     engine::director().runWithScene(std::move(scene));

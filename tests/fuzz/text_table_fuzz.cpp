@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::folder();
     fuzz::write("kolirama.j", fuzz::bytes(data, size));
+    engine::Director::start();
     Utilities::initUtilities();
     for (const char* code : {"en", "fr", "ar", "jp"}) {
         Utilities::setLanguage(code);

@@ -193,7 +193,7 @@ std::string Heard::name() const {
 }
 
 void GameTest::SetUp() {
-    Director::reset();
+    Director::start();
     Textures::reset();
     Textures::get().setRenderer(&renderer_);
     setLogSinks({[](const std::string&) {}, [](const std::string&) {}});

@@ -164,7 +164,7 @@ int warningLabels(const engine::Node& node) {
 }
 
 TEST(DesktopHostWarning, ShowsOverTheSceneForTwoSecondsOneAtATime) {
-    engine::Director::reset();
+    engine::Director::start();
     engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     engine::Director& director = engine::director();
     director.setHost(std::make_unique<desktop::DesktopHost>(std::string("en")));
@@ -188,7 +188,7 @@ TEST(DesktopHostWarning, ShowsOverTheSceneForTwoSecondsOneAtATime) {
 }
 
 TEST(DesktopHostWarning, StandsOnADarkBandWiderAndTallerThanItsWords) {
-    engine::Director::reset();
+    engine::Director::start();
     engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     engine::setAssetRoot(KOLIRAMA_ASSETS_DIR);
     engine::NullRenderer renderer;

@@ -36,7 +36,7 @@ TEST(WindowLoopSleep, SleepsAFrameWhileMovingUntilTheTimerWhileWaitingAndForEver
     engine::NullRenderer renderer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Director::reset();
+        engine::Director::start();
         engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
         engine::Director& director = engine::director();
         director.runWithScene(engine::Scene::create());

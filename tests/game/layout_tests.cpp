@@ -28,7 +28,7 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << windowName(c); }
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
   protected:
     void SetUp() override {
-        engine::Director::reset();
+        engine::Director::start();
         engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     }
     void TearDown() override {
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
                          [](const auto& info) { return windowName(info.param); });
 
 TEST(LayoutEdges, WindowEdgesInDesignUnits) {
-    engine::Director::reset();
+    engine::Director::start();
     engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     engine::director().setWindowSize({1280, 720});
     const float s = Utilities::getScaleNeededForInnerLayer();

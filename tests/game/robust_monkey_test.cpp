@@ -83,7 +83,7 @@ struct Mapping {
 
     static Mapping forWindow(int width, int height) {
         engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
-        engine::Director::reset();
+        engine::Director::start();
         engine::director().setWindowSize({static_cast<float>(width), static_cast<float>(height)});
         Mapping m;
         m.scale = Utilities::getScaleNeededForInnerLayer();

@@ -29,7 +29,7 @@ const std::vector<int> kOnAtFirstStart = {1, 4, 7, 9, 10, 13, 15, 18};
 class StartTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Director::reset();
+        engine::Director::start();
         engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
         engine::setAssetRoot(KOLIRAMA_ASSETS_DIR);
         engine::director().setHost(std::make_unique<engine::NoHost>());

@@ -32,7 +32,7 @@ class LanguageHost : public engine::NoHost {
 class UtilitiesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Director::reset();
+        engine::Director::start();
         engine::director().setStore(std::make_unique<engine::Store>(engine::Store::inMemory()));
         engine::setLogSinks({[this](const std::string& line) { lines.push_back(line); },
                              [this](const std::string& line) { lines.push_back(line); }});
