@@ -35,7 +35,6 @@ struct Target {
 void buildScene() {
     benchscene::useBenchAssets();
     engine::Director::start();
-    engine::Textures::reset();
     auto& director = engine::Director::get();
     director.setWindowSize({kWidth, kHeight});
     auto scene = engine::Scene::create();
@@ -128,7 +127,6 @@ void BM_EngineFrame(benchmark::State& state) {
         SDL_RenderFlush(target.renderer);
     }
     engine::Director::reset();
-    engine::Textures::reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -139,7 +137,6 @@ void BM_StraightToSdl(benchmark::State& state) {
     for (auto _ : state) straightFrame(target.renderer, s);
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
-    engine::Textures::reset();
 }
 BENCHMARK(BM_StraightToSdl)->Unit(benchmark::kMicrosecond);
 
@@ -149,7 +146,6 @@ void BM_EngineFrameWithoutPixels(benchmark::State& state) {
     engine::NullRenderer renderer;
     for (auto _ : state) engineFrame(renderer);
     engine::Director::reset();
-    engine::Textures::reset();
 }
 BENCHMARK(BM_EngineFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
 
@@ -188,7 +184,6 @@ int main(int argc, char** argv) {
     }
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
-    engine::Textures::reset();
     std::printf("engine frame %.1f us, straight submission %.1f us, ratio %.3f (goal <= 1.15)\n", engineUs,
                 straightUs, engineUs / straightUs);
     return 0;

@@ -24,7 +24,6 @@ struct Count {
 Count idleRun() {
     benchscene::useBenchAssets();
     engine::Director::start();
-    engine::Textures::reset();
     auto& director = engine::Director::get();
     auto scene = engine::Scene::create();
     auto* layer = scene->add(engine::Layer::create());
@@ -48,7 +47,6 @@ Count idleRun() {
     }
     count.frames = renderer.framesDrawn() - 1;
     engine::Director::reset();
-    engine::Textures::reset();
     return count;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -103,6 +105,16 @@ class Director {
     void setRandom(std::unique_ptr<Random> random);
     void setHost(std::unique_ptr<Host> host);
 
+    // What the game and the engine's caches keep for one run beside these (the progress record, the
+    // printed stamps, the language, the textures), one of each type: made on first use and gone with
+    // the director, so a started director is a clean game.
+    template <class T>
+    T& kept() {
+        std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // 1, 2, 3, ... from the director's start: seeds for engine parts with a random stream of their
     // own (particle effects), so a run replays the same whatever ran before it in the process.
     std::uint64_t nextSeed() { return ++seeds_; }
@@ -149,6 +161,8 @@ class Director {
     bool ended_ = false;
     bool dirty_ = true;
     std::uint64_t seeds_ = 0;
+    // Last, so it goes first: what it keeps may still use the services above as it goes.
+    std::map<std::type_index, std::shared_ptr<void>> kept_;
 };
 
 // Short forms used all over the game.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/director.h"
 #include "engine/core/fields.h"
 #include "engine/gfx/fonts.h"
 #include "engine/gfx/quad.h"
@@ -15,10 +16,11 @@ namespace engine {
 
 namespace {
 
-std::string& currentLanguage() {
-    static std::string code = "en";
-    return code;
-}
+struct LabelLanguage {
+    std::string code = "en";
+};
+
+std::string& currentLanguage() { return director().kept<LabelLanguage>().code; }
 
 constexpr int kMaxPixels = 1024;
 

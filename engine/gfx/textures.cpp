@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/gfx/plist_read.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -48,10 +49,10 @@ class PixelTexture : public Texture {
     }
 };
 
-std::unique_ptr<Textures>& instance() {
-    static std::unique_ptr<Textures> textures;
-    return textures;
-}
+// The textures of the running game, kept by its director.
+struct KeptTextures {
+    std::unique_ptr<Textures> textures;
+};
 
 // The folder of the set at twice the size mirroring `folder`.
 std::string denseFolder(const std::string& folder) { return "2x/" + folder; }
@@ -146,12 +147,14 @@ struct Textures::Impl {
 };
 
 Textures& Textures::get() {
-    auto& textures = instance();
+    auto& textures = director().kept<KeptTextures>().textures;
     if (!textures) textures.reset(new Textures());
     return *textures;
 }
 
-void Textures::reset() { instance().reset(); }
+void Textures::reset() {
+    if (Director* d = Director::current()) d->kept<KeptTextures>().textures.reset();
+}
 
 Textures::Textures() : impl_(std::make_unique<Impl>()) {}
 

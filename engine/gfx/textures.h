@@ -36,7 +36,9 @@ constexpr float kDenseScreen = 1.3f;
 
 class Textures {
   public:
+    // The running game's textures: its director keeps them and they go with it.
     static Textures& get();
+    // Drops them (and the renderer set on them) while the game goes on.
     static void reset();
 
     void setRenderer(Renderer* renderer);  // not owned; textures are re-created on change

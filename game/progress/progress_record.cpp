@@ -17,10 +17,12 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<ProgressRecord>& opened() {
-    static std::unique_ptr<ProgressRecord> record;
-    return record;
-}
+// The record of this game, opened on first use.
+struct OpenedRecord {
+    std::unique_ptr<ProgressRecord> record;
+};
+
+std::unique_ptr<ProgressRecord>& opened() { return director().kept<OpenedRecord>().record; }
 
 std::string key(const char* what, int n) { return std::string(what) + "_" + std::to_string(n); }
 

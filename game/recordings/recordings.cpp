@@ -23,10 +23,12 @@ constexpr double kSlack = 1.0;
 constexpr std::uintmax_t kLargestFile =
     static_cast<std::uintmax_t>((voice_rules::kLongestLine + 2 * kSlack) * voice_rules::kRate * 2 + 44);
 
-std::unique_ptr<Recordings>& opened() {
-    static std::unique_ptr<Recordings> recordings;
-    return recordings;
-}
+// The recordings of this game, found on first use.
+struct OpenedRecordings {
+    std::unique_ptr<Recordings> recordings;
+};
+
+std::unique_ptr<Recordings>& opened() { return director().kept<OpenedRecordings>().recordings; }
 
 bool isLeftTemporary(const std::string& name) { return name.find(".wav.tmp.") != std::string::npos; }
 

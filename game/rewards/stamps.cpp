@@ -30,10 +30,13 @@ constexpr int kMagicStampZ = 255;
 constexpr float kPulseScale = 1.2f;  // the magic stamp at its largest while it waits
 }  // namespace
 
-std::vector<Stamp>& Stamps::placedStamps() {
-    static std::vector<Stamp> stamps;
-    return stamps;
-}
+namespace {
+struct PlacedStamps {
+    std::vector<Stamp> stamps;
+};
+}  // namespace
+
+std::vector<Stamp>& Stamps::placedStamps() { return director().kept<PlacedStamps>().stamps; }
 
 std::unique_ptr<Scene> Stamps::scene() { return sceneOf(create()); }
 

@@ -32,16 +32,13 @@ constexpr const char* kTextTableFile = "kolirama.j";
 // key -> language code -> text
 using TextTable = std::map<std::string, std::map<std::string, std::string>>;
 
-struct State {
+struct UtilitiesState {
     std::string language = "en";
     TextTable table;
     std::set<std::string> reportedMisses;  // "key/lang" already logged, so a label set every frame logs once
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+UtilitiesState& state() { return engine::director().kept<UtilitiesState>(); }
 
 TextTable builtInTable() {
     TextTable table;
@@ -91,7 +88,7 @@ TextTable loadTextTable() {
 }  // namespace
 
 void Utilities::initUtilities() {
-    State& s = state();
+    UtilitiesState& s = state();
     s.reportedMisses.clear();
 
     // The device language; a host that cannot say, or a language we have no texts for, gives English.
@@ -142,7 +139,7 @@ int Utilities::languageNumber(const std::string& code) {
 }
 
 std::string Utilities::localizedString(const std::string& key) {
-    State& s = state();
+    UtilitiesState& s = state();
     const std::string& lang = s.language;
     const auto entry = s.table.find(key);
     if (entry != s.table.end()) {

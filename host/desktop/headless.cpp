@@ -367,7 +367,6 @@ int runHeadless(const Options& options, std::ostream& errors) {
     StopOnSignals signals;
     Trace trace(out);
     engine::Director::start();
-    engine::Textures::reset();
     bool fileFailed = false;
     int stoppedBy = 0;
     {
@@ -394,7 +393,6 @@ int runHeadless(const Options& options, std::ostream& errors) {
         fileFailed = session.fileFailed() || fileFailed;
         // The game's nodes go before the renderer their textures came from.
         engine::Director::reset();
-        engine::Textures::reset();
     }
     engine::setLogSinks(
         {[](const std::string&) {}, [](const std::string& line) { std::cerr << line << "\n"; }});

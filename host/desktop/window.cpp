@@ -475,8 +475,7 @@ int runWindow(const Options& options) {
 
     // Closing the window keeps every setting.
     director.store().flush();
-    engine::Director::reset();
-    engine::Textures::reset();
+    engine::Director::reset();  // with its textures
     renderer.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

@@ -92,6 +92,8 @@ class Game {
         }
         // Keys are the canvas's, so the page's own shortcuts (reload, the address bar) still work.
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+        // The game's director first: the renderer made next is handed to its textures.
+        engine::Director& director = engine::Director::start();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
             !(window_ = SDL_CreateWindow("Kolirama", 0, 0, width, height, SDL_WINDOW_OPENGL)) ||
             !makeRenderer()) {
@@ -100,7 +102,6 @@ class Game {
         }
         size_ = {static_cast<float>(width), static_cast<float>(height)};
 
-        engine::Director& director = engine::director();
         director.setWindowSize(size_);
         engine::setAssetRoot(options.assetsDir);
         // In the page's memory: the settings last until the page is reloaded.

@@ -33,14 +33,12 @@ class AssetTest : public ::testing::Test {
             fs::create_directories(root_ / folder);
         engine::setAssetRoot(root_.string());
         engine::Director::start();
-        engine::Textures::reset();
         engine::setLogSinks({[this](const std::string& line) { lines_.push_back(line); },
                              [this](const std::string& line) { lines_.push_back(line); }});
     }
     void TearDown() override {
         engine::setLogSinks({});
         engine::Director::reset();
-        engine::Textures::reset();
         std::error_code ec;
         fs::remove_all(root_, ec);
     }

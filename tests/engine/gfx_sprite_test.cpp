@@ -300,7 +300,6 @@ TEST_F(SpriteTest, AGpuTakesAnAtlasPageBandByBand) {
         }
         engine::Textures::get().setRenderer(nullptr);
         engine::Director::reset();
-        engine::Textures::reset();
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

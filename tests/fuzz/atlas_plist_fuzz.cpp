@@ -12,11 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (fuzz::whitePicture("atlases/page.png", 8), fuzz::whitePicture("atlases/page-2.png", 16), true);
     (void)picture;
     fuzz::write("atlases/Fuzz.plist", fuzz::bytes(data, size));
-    engine::Textures::reset();
+    engine::Director::start();
     if (engine::Textures::get().addAtlas("Fuzz.plist")) {
         std::string error;
         auto root = engine::plist::readDictionary("atlases", "Fuzz.plist", error);
-        engine::Director::start();
         auto scene = engine::Scene::create();
         for (const auto& [name, entry] :
              engine::plist::entries(engine::plist::dictionary(root.get(), "frames")))
@@ -25,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::director().runWithScene(std::move(scene));
         engine::director().step();
         engine::director().draw(renderer);
-        engine::Director::reset();
     }
-    engine::Textures::reset();
+    engine::Director::reset();
     return 0;
 }

@@ -1,4 +1,5 @@
 // fonts.plist: any file gives labels drawn with the faces it names well, or empty labels.
+#include "engine/core/director.h"
 #include "engine/gfx/label.h"
 #include "fuzz_folder.h"
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)faces;
     fuzz::write(sub + "/fonts/fonts.plist", fuzz::bytes(data, size));
     engine::setAssetRoot((fuzz::folder() / sub).string());
+    engine::Director::start();  // labels take their language from the game's director
     engine::Label::setLanguage("en");
     auto label = engine::Label::create("Paint the letter B.", "Round.ttf", 32);
     label->setString("Ab 12");

@@ -2,6 +2,7 @@
 // drawn, wrapped or not, within bounds.
 #include <array>
 
+#include "engine/core/director.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/renderer.h"
 #include "fuzz_folder.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)fonts;
     if (size == 0) return 0;
+    engine::Director::start();  // labels take their language from the game's director
     // The first byte picks the language and the wrapping width.
     static const std::array<const char*, 12> languages = {"en", "jp", "fr", "ge", "tc", "sc",
                                                           "ko", "sp", "ru", "fa", "bp", "ar"};

@@ -19,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::director().draw(renderer);
     }
     engine::Director::reset();
-    engine::Textures::reset();
     return 0;
 }

@@ -19,9 +19,7 @@
 #include "game/app/screens.h"
 #include "game/frame/game_layer.h"
 #include "game/frame/question.h"
-#include "game/progress/progress_record.h"
 #include "game/recordings/recordings.h"
-#include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
 #include "game/util/utilities.h"
 #include "headless_run.h"
@@ -193,8 +191,8 @@ std::string Heard::name() const {
 }
 
 void GameTest::SetUp() {
+    // A started director is a clean game: no textures, placed stamps or progress record yet.
     Director::start();
-    Textures::reset();
     Textures::get().setRenderer(&renderer_);
     setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
     setAssetRoot(fakeAssets());
@@ -215,17 +213,10 @@ void GameTest::SetUp() {
     store().setBool(keys::nudge, false);
     Textures::get().addAtlas("Graphics.plist");
     Textures::get().addAtlas("stamps.plist");
-    Stamps::placedStamps().clear();
-    ProgressRecord::close();
-    Recordings::close();
 }
 
 void GameTest::TearDown() {
     Director::reset();
-    Textures::reset();
-    Stamps::placedStamps().clear();
-    ProgressRecord::close();
-    Recordings::close();
     setLogSinks({});
 }
 

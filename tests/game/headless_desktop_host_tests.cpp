@@ -213,7 +213,6 @@ TEST(DesktopHostWarning, StandsOnADarkBandWiderAndTallerThanItsWords) {
     EXPECT_LT(band->color().r + band->color().g + band->color().b, 200);
     EXPECT_GT(band->opacity(), 200);
     engine::Director::reset();
-    engine::Textures::reset();
 }
 
 }  // namespace

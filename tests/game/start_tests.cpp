@@ -16,9 +16,11 @@
 #include "engine/platform/log.h"
 #include "engine/platform/store.h"
 #include "game/app/app_delegate.h"
+#include "game/progress/progress_record.h"
 #include "game/rewards/stamp.h"
 #include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
+#include "game/util/utilities.h"
 
 namespace {
 
@@ -168,6 +170,27 @@ TEST_F(StartTest, BackgroundPausesTimersAndMusicUntilTheForeground) {
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(heard.front(), "music {\"op\":\"pause\"}");
     EXPECT_NE(std::find(heard.begin(), heard.end(), "music {\"op\":\"resume\"}"), heard.end());
+}
+
+}  // namespace
+
+namespace {
+
+// What one game kept (a printed stamp, a finished question, its language) is gone
+// in the next one a started director makes, with nothing reset by hand.
+TEST(FreshGame, AStartedDirectorKeepsNothingOfTheGameBefore) {
+    engine::setLogSinks({[](const std::string&) {}, [](const std::string&) {}});
+    engine::Director::start().setStore(std::make_unique<engine::Store>(engine::Store::inMemory()));
+    Stamps::placedStamps().push_back(Stamp::stampWithPosition({100, 100}, 3));
+    ProgressRecord::get().questionFinished(4, true);
+    Utilities::setLanguage("fr");
+
+    engine::Director::start().setStore(std::make_unique<engine::Store>(engine::Store::inMemory()));
+    EXPECT_TRUE(Stamps::placedStamps().empty());
+    EXPECT_EQ(ProgressRecord::get().activity(4).finished, 0);
+    EXPECT_EQ(Utilities::languageString(), "en");
+    engine::Director::reset();
+    engine::setLogSinks({});
 }
 
 }  // namespace
