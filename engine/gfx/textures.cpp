@@ -254,7 +254,7 @@ std::string Textures::Impl::readFrames(
         const auto ix = plist::number(entry, "ix"), iy = plist::number(entry, "iy");
         frame.innermost = ix && iy && *ix >= 0 && *iy >= 0 && *ix < v[4] && *iy < v[5]
                               ? Vec2{float(*ix) / d, float(*iy) / d}
-                              : Vec2{v[4] / 2 / d, v[5] / 2 / d};
+                              : Vec2{float(v[4]) / 2 / d, float(v[5]) / 2 / d};
         add(name, frame, pagePtr);
     }
     return *pageName;
