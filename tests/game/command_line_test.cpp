@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -62,6 +63,25 @@ TEST(CommandLine, SetHoldsOverTheFirstStartDefaults) {
     EXPECT_EQ(saved.values().at(keys::options(4)), Value(false));
     EXPECT_EQ(saved.values().at(keys::options(2)), Value(true));
     EXPECT_EQ(saved.values().at(keys::optionsSound), Value(false));
+}
+
+TEST(CommandLine, SetHoldsOverTheFirstStartDefaultsInTheWindowToo) {
+    const std::string store = makeTempDir();
+    const std::string settings = desktop::storeFile(store);
+    // The window on SDL's dummy driver, ended as a desktop ends it (SIGTERM) once the launch has
+    // saved its settings.
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                std::string(KOLIRAMA_PROGRAM) + " --store " + store +
+                                " --set nudge=false --set options_4=false >/dev/null 2>&1 & pid=$!; "
+                                "for i in $(seq 600); do [ -s " +
+                                settings + " ] && break; sleep 0.1; done; kill $pid; wait $pid";
+    std::system(command.c_str());
+
+    engine::Store saved(settings);
+    ASSERT_TRUE(saved.has(keys::setup)) << "the window never saved its settings";
+    EXPECT_EQ(saved.values().at(keys::options(1)), Value(true)) << "a default the command line left alone";
+    EXPECT_EQ(saved.values().at(keys::nudge), Value(false));
+    EXPECT_EQ(saved.values().at(keys::options(4)), Value(false));
 }
 
 // The program's exit status and what it printed, run with `arguments`.
