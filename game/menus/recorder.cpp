@@ -37,7 +37,8 @@ constexpr float kButton = 44;
 constexpr float kWordsWidth = 400;
 constexpr float kListenX = 830, kRecordX = 886, kRemoveX = 942;
 constexpr float kMeterWidth = 400;
-constexpr Vec2 kPanel{610, 325};  // over the rows, leaving the tabs and the footer in sight
+constexpr float kCountScale = 2.2f;  // the count-in's digits, read from a step away
+constexpr Vec2 kPanel{610, 325};     // over the rows, leaving the tabs and the footer in sight
 
 Audio& audio() { return director().audio(); }
 std::string text(const std::string& key) { return Utilities::localizedString(key); }
@@ -361,6 +362,13 @@ void Recorder::showRows() {
     rowsNode_->add(std::move(menu), 2);
 }
 
+// The panel's line under the words: the count-in's digits large, everything else as wide as it fits.
+void Recorder::showNote(const std::string& note, float scale) {
+    panelNote_->setString(note);
+    panelNote_->setScale(scale);
+    shrinkToWidth(*panelNote_, 660);
+}
+
 void Recorder::say(const std::string& key) {
     message_->setScale(1);
     message_->setString(key.empty() ? "" : text(key));
@@ -398,7 +406,7 @@ void Recorder::record(const VoiceLine& line) {
     panelWords_->setString(shownWords(line));
     panelWords_->setScale(1);
     shrinkToWidth(*panelWords_, 660);
-    panelNote_->setString(std::to_string(static_cast<int>(kCountIn)));
+    showNote(std::to_string(static_cast<int>(kCountIn)), kCountScale);
     meter_->setVisible(false);
     stopButton_->setVisible(true);
     usable(*stopButton_, false);
@@ -412,13 +420,13 @@ void Recorder::record(const VoiceLine& line) {
 void Recorder::countIn(float dt) {
     counted_ += dt;
     if (counted_ < kCountIn) {
-        panelNote_->setString(std::to_string(static_cast<int>(std::ceil(kCountIn - counted_))));
+        showNote(std::to_string(static_cast<int>(std::ceil(kCountIn - counted_))), kCountScale);
         return;
     }
     unschedule("countIn");
     audio().listen(0);
     step_ = Step::recording;
-    panelNote_->setString(text("rec_speak_now"));
+    showNote(text("rec_speak_now"), 1);
     meter_->setVisible(true);
     meter_->setScaleX(0);
     usable(*stopButton_, true);
@@ -468,7 +476,7 @@ void Recorder::judgeTake() {
     }
     step_ = Step::reviewing;
     takeWave_ = voice_rules::waveBytes(take_);
-    panelNote_->setString(text("rec_keep_it"));
+    showNote(text("rec_keep_it"), 1);
     meter_->setVisible(false);
     stopButton_->setVisible(false);
     for (ScaleButton* b : {againButton_, keepButton_, throwButton_}) b->setVisible(true);

@@ -85,6 +85,7 @@ class Recorder : public engine::Layer {
     void addFooter();
     void showRows();
     void say(const std::string& key);
+    void showNote(const std::string& note, float scale);
     void showPanel(bool shown);
     void countIn(float dt);
     void hear(float dt);
