@@ -8,6 +8,8 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -44,6 +46,9 @@ constexpr int kIdleSteps = 600;  // after a nap, up to 10 s are caught up (timer
 // input: a screen waiting for a tap costs the browser almost nothing.
 constexpr engine::Micros kNap = 3 * engine::kFrame;
 constexpr int kMouse = 0;  // the mouse's touch id; fingers count from 1
+// The most pixels the canvas draws: a large tablet's screen (2560 x 1600) keeps the game's memory
+// within its goal.
+constexpr double kMaxPixels = 2560.0 * 1600.0;
 
 engine::Micros now() { return static_cast<engine::Micros>(emscripten_get_now() * 1000.0); }
 
@@ -85,7 +90,13 @@ class Game {
                              }});
         double cssWidth = 0, cssHeight = 0;
         emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-        const int width = static_cast<int>(cssWidth), height = static_cast<int>(cssHeight);
+        // The canvas draws at the screen's own resolution, its CSS size times the device's pixel
+        // ratio (so a tablet shows the pictures drawn at twice the size), up to kMaxPixels.
+        const double area = std::max(1.0, cssWidth * cssHeight);
+        const double ratio =
+            std::max(1.0, std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxPixels / area)));
+        const int width = static_cast<int>(std::lround(cssWidth * ratio));
+        const int height = static_cast<int>(std::lround(cssHeight * ratio));
         if (width <= 0 || height <= 0) {
             std::cerr << "kolirama: the page has no canvas to play in\n";
             return false;
@@ -109,13 +120,20 @@ class Game {
             desktop::openSettings(options.storeDir.empty() ? desktop::userDataFolder() : options.storeDir);
         // As if an earlier run had stored them.
         for (const auto& [key, value] : options.settings) store->set(key, value);
-        if (trace_.on()) {
-            store->setObserver(
-                [this](const std::string& key, const engine::Store::Value& value) {
+        // Every save of the settings goes on into the browser's storage (data.js).
+        store->setObserver(
+            [this](const std::string& key, const engine::Store::Value& value) {
+                if (trace_.on())
                     trace_.event("store",
                                  engine::Fields().add("key", key).addRaw("value", storeValueJson(value)));
-                },
-                [this] { trace_.event("flush"); });
+            },
+            [this] {
+                trace_.event("flush");
+                EM_ASM({
+                    if (Module.keepData) Module.keepData();
+                });
+            });
+        if (trace_.on()) {
             director.setSceneObserver([this](const std::string& name) {
                 trace_.event("scene", engine::Fields().add("name", name));
             });

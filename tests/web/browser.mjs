@@ -55,8 +55,13 @@ export function launch(extra = []) {
 }
 
 // The game in a new page with its trace on: `events` fills with the trace's objects as they come.
-export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "" }) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: hasTouch });
+export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "", locale }) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: hasTouch, locale });
+  return openPage(context, url, query);
+}
+
+// The game in another page of the same browser context (the same origin's storage, as another tab).
+export async function openPage(context, url, query = "") {
   const page = await context.newPage();
   const events = [];
   const problems = [];

@@ -1,0 +1,120 @@
+// The page as an app a parent keeps on a tablet, in Debian's Chromium: a setting changed by touch
+// is still there after a reload, the browser's language (fr-FR) gives French, the canvas draws at
+// its CSS size times the device's pixel ratio, and of two tabs only the first keeps what it changes.
+//   node tests/web/app_test.mjs [WEB_FOLDER]
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, openGame, openPage, serve } from "./browser.mjs";
+
+const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
+const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 };
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Design points: the parents' button on the main menu, the music switch in the settings.
+const kParents = [579, 120];
+const kMusic = [923, 474];
+const kBootMs = 20000;
+
+// The settings file as the page holds it (read from the game's own file system), or null.
+const storedSettings = (game) =>
+  game.page.evaluate(() => {
+    try {
+      return JSON.parse(FS.readFile("/data/settings.json", { encoding: "utf8" }));
+    } catch {
+      return null;
+    }
+  });
+
+// From the main menu: the parents' hold, then the music switch; resolves to the stored value.
+async function switchMusic(game) {
+  await sleep(1500);  // the menu's buttons come in
+  let from = game.events.length;
+  await game.hold(...kParents, 1300);
+  if (!(await game.scene("Settings", 3000, from))) return "the parents' hold did not open the settings";
+  await sleep(800);
+  from = game.events.length;
+  await game.tap(...kMusic);
+  const written = await game.waitFor((e) => e.ev === "store" && e.key === "options_sound", 2000, from);
+  if (!written) return "the music switch wrote no setting";
+  if (!(await game.waitFor((e) => e.ev === "flush", 2000, from))) return "the music switch was not saved";
+  return written.value;
+}
+
+const cases = [
+  {
+    name: "French from the browser's fr-FR, a canvas at CSS size times the pixel ratio, a setting kept over a reload",
+    async run(browser, url) {
+      const game = await openGame(browser, url, { ...tablet, locale: "fr-FR" });
+      try {
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        if (!game.events.some((e) => e.ev === "store" && e.key === "EN" && e.value === false))
+          return "the game did not start in French";
+        const canvas = await game.page.evaluate(() => {
+          const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+          return { width: c.width, height: c.height, css: [r.width, r.height], ratio: devicePixelRatio };
+        });
+        if (canvas.width !== Math.round(canvas.css[0] * canvas.ratio) || canvas.height !== Math.round(canvas.css[1] * canvas.ratio))
+          return `the canvas draws ${canvas.width} x ${canvas.height} for ${canvas.css.join(" x ")} CSS pixels at ratio ${canvas.ratio}`;
+
+        const music = await switchMusic(game);
+        if (music !== false) return typeof music === "string" ? music : "the music switch did not switch the music off";
+        await sleep(1000);
+        const from = game.events.length;
+        await game.page.reload();
+        if (!(await game.scene("MainMenu", kBootMs, from))) return "the game did not boot again after the reload";
+        const settings = await storedSettings(game);
+        if (!settings || settings.options_sound !== false) return `after the reload the music is ${settings?.options_sound}`;
+        if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+      } finally {
+        await game.close();
+      }
+    },
+  },
+  {
+    name: "two tabs: the second says it keeps nothing and what it changes is not kept",
+    async run(browser, url) {
+      const first = await openGame(browser, url, tablet);
+      try {
+        if (!(await first.scene("MainMenu", kBootMs))) return "the first tab did not boot";
+        const second = await openPage(first.context, url);
+        if (!(await second.scene("MainMenu", kBootMs))) return "the second tab did not boot";
+        const note = await second.page.evaluate(() => document.getElementById("note")?.textContent || "");
+        if (!/another tab/.test(note)) return `the second tab says "${note}"`;
+        if (await first.page.evaluate(() => !!document.getElementById("note"))) return "the first tab says it keeps nothing";
+        const music = await switchMusic(second);
+        if (music !== false) return typeof music === "string" ? music : "the music switch did not switch the music off";
+        await sleep(1000);
+        await second.page.close();
+        await first.page.close();
+        const third = await openPage(first.context, url);
+        if (!(await third.waitFor((e) => e.ev === "start", kBootMs))) return "a new tab did not start";
+        const settings = await storedSettings(third);
+        if (!settings || settings.options_sound !== true) return `the second tab's music switch was kept (${settings?.options_sound})`;
+      } finally {
+        await first.close();
+      }
+    },
+  },
+];
+
+const server = await serve(folder);
+const browser = await launch();
+let passed = 0, failed = 0;
+try {
+  for (const c of cases) {
+    let problem;
+    try {
+      problem = await c.run(browser, server.url);
+    } catch (error) {
+      problem = String(error);
+    }
+    if (problem) failed++;
+    else passed++;
+    console.log(`${problem ? "FAIL" : "ok  "} ${c.name}${problem ? ": " + problem : ""}`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
