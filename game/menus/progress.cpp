@@ -141,7 +141,8 @@ void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
         star->setPosition(at.x + 16 + 26.0f * s, at.y + 40);
         star->setColor(s < stars ? kGold : kDim);
     }
-    addLabel(board, std::to_string(a.finished), 30, {at.x + 42, at.y + 2});
+    // Between the icon and the next tile, however large the count a record holds.
+    shrinkToWidth(*addLabel(board, std::to_string(a.finished), 30, {at.x + 42, at.y + 2}), 90);
     addBar(board, {at.x - 70, at.y - 32}, {0, 0.5f}, kBarWidth, 16, kDim);
     const float filled = kBarWidth * static_cast<float>(a.finished) / static_cast<float>(mostFinished);
     if (a.finished > 0) addBar(board, {at.x - 70, at.y - 32}, {0, 0.5f}, std::max(filled, 16.0f), 16, kGreen);
