@@ -71,8 +71,10 @@ const cases = [
       let from = game.events.length;
       await game.tap(...kPlay);
       if (!(await game.scene("GameLayer", 5000, from))) return "a tap on play started no question";
-      const tap = fingersOf(game, from, "began")[0];
-      if (!tap || tap.id < 1) return `the tap came as ${tap ? "the mouse" : "nothing"}, not as a finger`;
+      const taps = fingersOf(game, from, "began");
+      if (!taps.length || taps[0].id < 1) return `the tap came as ${taps.length ? "the mouse" : "nothing"}, not as a finger`;
+      // The mouse events a browser makes of a tap must not count as a second press.
+      if (taps.length !== 1) return `one tap came as ${taps.length} presses (ids ${taps.map((e) => e.id)})`;
       if (!(await game.waitFor((e) => e.ev === "sound", 1000, from))) return "the first touch did not start the sound";
       // After the spoken question: two fingers land on two letters together and lift together.
       await sleep(2500);
