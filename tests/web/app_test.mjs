@@ -1,5 +1,5 @@
-// The page as an app a parent keeps on a tablet, in Debian's Chromium: a setting changed by touch
-// is still there after a reload, the browser's language (fr-FR) gives French, the canvas draws at
+// The page as an app a parent keeps on a tablet, in Debian's Chromium: after the first visit it
+// plays with the network off, a setting changed by touch is still there after a reload, the browser's language (fr-FR) gives French, the canvas draws at
 // its CSS size times the device's pixel ratio, and of two tabs only the first keeps what it changes.
 //   node tests/web/app_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
@@ -10,7 +10,9 @@ const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.m
 const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the parents' button on the main menu, the music switch in the settings.
+// Design points: the play button and the parents' button on the main menu, the music switch in
+// the settings.
+const kPlay = [409, 320];
 const kParents = [579, 120];
 const kMusic = [923, 474];
 const kBootMs = 20000;
@@ -41,6 +43,37 @@ async function switchMusic(game) {
 }
 
 const cases = [
+  {
+    name: "after the first visit the game starts and plays with the network off",
+    async run(browser, url) {
+      const game = await openGame(browser, url, tablet);
+      try {
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        // The service worker has taken over once its cache holds the data package.
+        const kept = await game.page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          for (let tries = 0; tries < 100; tries++) {
+            for (const name of await caches.keys())
+              if (await (await caches.open(name)).match("kolirama.data")) return name;
+            await new Promise((done) => setTimeout(done, 100));
+          }
+          return null;
+        });
+        if (!kept) return "the service worker kept no data package";
+        await game.context.setOffline(true);
+        let from = game.events.length;
+        await game.page.reload();
+        if (!(await game.scene("MainMenu", kBootMs, from))) return "with the network off the game did not start";
+        await sleep(1500);
+        from = game.events.length;
+        await game.tap(...kPlay);
+        if (!(await game.scene("GameLayer", 5000, from))) return "with the network off a tap on play started no question";
+        if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+      } finally {
+        await game.close();
+      }
+    },
+  },
   {
     name: "French from the browser's fr-FR, a canvas at CSS size times the pixel ratio, a setting kept over a reload",
     async run(browser, url) {
