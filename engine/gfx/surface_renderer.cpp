@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -247,8 +249,11 @@ void moveInto(std::vector<SDL_Vertex>& pieces, int texW, int texH, const PixelRe
 
 struct SurfaceRenderer::Impl {
     SDL_Surface* target = nullptr;
-    std::optional<PixelLayout> layout;   // of the target, when blend.h paints it
-    SDL_Surface* scratch = nullptr;      // straight RGBA of the target's size, what the rasteriser draws
+    std::optional<PixelLayout> layout;  // of the target, when blend.h paints it
+    SDL_Surface* scratch = nullptr;     // straight RGBA of the target's size, what the rasteriser draws
+    // The scratch picture's pixels, from calloc: a large block is mapped untouched, so only the
+    // parts ever drawn take memory (SDL would clear, and so touch, all of it).
+    std::unique_ptr<void, decltype(&std::free)> scratchPixels{nullptr, &std::free};
     SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
     struct Tile {
         SDL_Surface* surface;
@@ -276,11 +281,15 @@ struct SurfaceRenderer::Impl {
         uploaded.clear();
         if (rasteriser) SDL_DestroyRenderer(rasteriser);
         if (scratch) SDL_FreeSurface(scratch);
+        scratch = nullptr;
         rasteriser = nullptr;
         target = surface;
+        scratchPixels.reset(target ? std::calloc(std::size_t(target->w) * std::size_t(target->h), 4)
+                                   : nullptr);
         layout = target ? layoutOf(target->format->format) : std::nullopt;
-        scratch = target ? SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGBA32)
-                         : nullptr;
+        if (scratchPixels)
+            scratch = SDL_CreateRGBSurfaceWithFormatFrom(scratchPixels.get(), target->w, target->h, 32,
+                                                         target->w * 4, SDL_PIXELFORMAT_RGBA32);
         rasteriser = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
         if (!rasteriser && target) warn("no software rasteriser: %s", SDL_GetError());
     }
