@@ -1,7 +1,8 @@
 // The voices: all equally loud, never clipped, long enough for a three-year-old to catch, without
 // long silences, not dragging on, starting right away; and each question that another recording
 // follows is over before that one starts (where both start together, the question leaves room for
-// the asked word), without keeping the child waiting for the asked word; sounds the game plays one
+// the asked word), without keeping the child waiting for the asked word, and where the asked words
+// end together the rest of the sentence follows each of them without a pause; sounds the game plays one
 // after another at a fixed pace are each over before the next; and the two Chinese scripts share
 // a clip only where their lines read alike.
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ const std::string kSource = KOLIRAMA_SOURCE_DIR;
 // the shortest word before the rest of the question (the longest word sets when that starts).
 constexpr double kLongestWaitAfterQuestion = 0.5;
 constexpr double kLongestWaitAfterWord = 1.0;
+// Where every asked word ends where the longest does: a breath, not a pause in the sentence.
+constexpr double kLongestGapInside = 0.15;
 // Every voice is over within this, so none is still playing when the nudge asks again.
 constexpr double kLongestVoice = 5.4;
 // The least silence between two sounds played in a row.
@@ -93,12 +96,16 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
     int failures = 0;
     for (const std::string& row : rows) {
         std::istringstream cells(row);
-        std::string code, question, delayText;
+        std::string code, question, delayText, askedText, endTogether;
         std::getline(cells, code, '\t');
         std::getline(cells, question, '\t');
         std::getline(cells, delayText, '\t');
+        std::getline(cells, askedText, '\t');
+        std::getline(cells, endTogether, '\t');
+        std::istringstream askedWords(askedText);
         std::vector<std::string> asked;
-        for (std::string w; cells >> w;) asked.push_back(w);
+        for (std::string w; askedWords >> w;) asked.push_back(w);
+        const double longestWait = endTogether == "end together" ? kLongestGapInside : kLongestWaitAfterWord;
         double delay = std::atof(delayText.c_str());
         Decoded q = decode(withCode(code, question));
         ASSERT_TRUE(q.ok) << withCode(code, question) << ": " << q.error;
@@ -125,7 +132,7 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
                 ++failures;
                 bad << "\n  " << withCode(code, w) << " (to " << wordEnd << " s) runs into "
                     << withCode(code, question) << " (from " << qs.start << " s)";
-            } else if (qs.start - wordEnd > kLongestWaitAfterWord) {
+            } else if (qs.start - wordEnd > longestWait) {
                 ++failures;
                 bad << "\n  after " << withCode(code, w) << " (to " << wordEnd << " s) the child waits until "
                     << qs.start << " s for the rest of " << withCode(code, question);

@@ -12,7 +12,9 @@
 // pace) until it fits, and one that would leave a long silence before the asked word is spoken more
 // slowly (never below kMaxSlowDown). Where both start together (0.01 s), the question gets a
 // leading pause as long as the longest asked word, and asked words are kept short enough that the
-// shortest of them is not followed by a long wait. A word too short for a small child to catch is
+// shortest of them is not followed by a long wait; where the asked words are heard only in that
+// question, each starts late enough to end where the longest does, so the rest follows every word
+// at once. A word too short for a small child to catch is
 // spoken more slowly. The cheers are said by a small crowd of voices.
 #include <unistd.h>
 
@@ -52,6 +54,7 @@ constexpr double kMaxSpeedUp = 1.35;        // where a language names no fastest
 constexpr double kMaxSlowDown = 0.8;        // slower than this drags
 constexpr double kLongestWait = 0.45;       // silence a question may leave before the asked word
 constexpr double kLongestAskedWord = 0.95;  // a word asked together with its question
+constexpr double kLongestGapInside = 0.15;  // silence between a word that ends together and the rest
 constexpr int kSlowestRate = 80;            // espeak-ng speaks no slower
 const Mp3Settings kMp3{56};                 // at 44.1 kHz: the lowest rate whose decoded timing stays exact
 
@@ -72,15 +75,18 @@ using Names = std::vector<std::string>;
 
 struct Delay {
     double seconds = 0;
-    Names askedWords;  // only where both start together
+    Names askedWords;          // only where both start together
+    bool endTogether = false;  // the asked words are heard only here: each ends where the longest does
     bool together() const { return seconds < 0.05; }
 };
 
 struct Made {
     std::string key;
     double start = 0, end = 0, loudness = 0;
-    int rate = 0;         // 0: a person's recording
-    std::string reading;  // the phonemes espeak-ng read the line as
+    int rate = 0;                                 // 0: a person's recording
+    std::string reading;                          // the phonemes espeak-ng read the line as
+    double lead = 0;                              // the silence put before the voice
+    double ownEnd() const { return end - lead; }  // where the voice would end without it
 };
 
 struct Job {
@@ -181,18 +187,21 @@ std::map<std::string, Made> readCache(const std::string& path) {
                                  std::atof(r.cells[3].c_str()),
                                  std::atof(r.cells[4].c_str()),
                                  std::atoi(r.cells[5].c_str()),
-                                 r.cells.size() > 6 ? r.cells[6] : ""};
+                                 r.cells.size() > 6 ? r.cells[6] : "",
+                                 r.cells.size() > 7 ? std::atof(r.cells[7].c_str()) : 0.0};
     }
     return cache;
 }
 
 void writeCache(const std::string& path, const std::map<std::string, Made>& cache) {
-    std::string text = "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\treading\n";
+    std::string text = "# file\tkey\tvoice starts\tvoice ends\tloudness dB\trate\treading\tlead\n";
     for (const auto& [name, m] : cache) {
         char line[256];
         std::snprintf(line, sizeof line, "\t%s\t%.3f\t%.3f\t%.2f\t%d\t", m.key.c_str(), m.start, m.end,
                       m.loudness, m.rate);
-        text += name + line + m.reading + "\n";
+        char lead[32];
+        std::snprintf(lead, sizeof lead, "\t%.2f\n", m.lead);
+        text += name + line + m.reading + lead;
     }
     writeFile(path, text);
 }
@@ -267,7 +276,7 @@ class Speaker {
         }
         finishLine(clip, job.room);
         SoundSpan span = soundingSpan(clip, kSilenceDb);
-        made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate, reading};
+        made = Made{keyOf(job), span.start, span.end, activeLoudnessDb(clip), rate, reading, job.room};
         return encodeMp3(clip, scratch + ".wav", target, kMp3);
     }
 
@@ -387,7 +396,8 @@ struct Tables {
     std::map<std::string, double> spacings;  // the shortest spacing each sound is played at
     std::vector<std::string> expected;       // every sound the game plays in this language
     std::set<std::string> expectedSet;
-    std::set<std::string> askedTogether;  // words asked before a question that starts with them
+    std::set<std::string> askedTogether;          // words asked before a question that starts with them
+    std::map<std::string, std::string> endsWith;  // an asked word -> the question whose words end together
     Chorus chorus;
     int missing = 0;  // expected sounds without a line
     bool complete() const { return missing == 0; }
@@ -449,7 +459,8 @@ std::map<std::string, Delay> readDelays(const Options& o) {
     for (const TableRow& r : rows) {
         if (r.cells.size() < 3 || r.cells[0] != o.code) continue;
         delays[r.cells[1]] =
-            Delay{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{}};
+            Delay{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{},
+                  r.cells.size() > 4 && r.cells[4] == "end together"};
     }
     return delays;
 }
@@ -495,7 +506,11 @@ bool readTables(const Options& o, Tables& t) {
             std::fprintf(stderr, "warning: %s: %s is not a sound the game plays in this language\n",
                          o.lines.c_str(), base.c_str());
     }
-    for (const auto& [base, d] : t.delays) t.askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
+    for (const auto& [base, d] : t.delays) {
+        t.askedTogether.insert(d.askedWords.begin(), d.askedWords.end());
+        if (d.endTogether)
+            for (const std::string& w : d.askedWords) t.endsWith[w] = base;
+    }
     if (!o.chorus.empty() && !readChorus(o.chorus, t.chorus))
         std::fprintf(stderr, "warning: cannot read %s, the cheers are said by one voice\n", o.chorus.c_str());
     return true;
@@ -568,20 +583,42 @@ void makeClips(const Options& o, const Speaker& speaker, const std::vector<Job>&
     for (std::thread& t : workers) t.join();
 }
 
-// The asked words first; then the questions that start with them, each with a leading pause as
-// long as its longest word.
+// How long the longest of a question's asked words speaks.
+double longestWord(const Options& o, const Delay& d, const std::map<std::string, Made>& cache) {
+    double longest = 0;
+    for (const std::string& w : d.askedWords) {
+        auto c = cache.find(fileName(o.code, w));
+        if (c != cache.end()) longest = std::max(longest, c->second.ownEnd());
+    }
+    return longest;
+}
+
+// The asked words first, those that end together moved to end where their longest does (a word
+// keeps the lead it had until its length is known, so an unchanged word is not spoken again); then
+// the questions that start with them, each with a leading pause as long as its longest word.
 Tally speakAll(const Options& o, const Tables& t, const Speaker& speaker, Plan& p,
                std::map<std::string, Made>& cache) {
     Tally tally;
-    makeClips(o, speaker, p.first, cache, tally);
-    for (Job& job : p.second) {
-        double longest = 0;
-        for (const std::string& w : t.delays.at(job.base).askedWords) {
-            auto c = cache.find(fileName(o.code, w));
-            if (c != cache.end()) longest = std::max(longest, c->second.end);
-        }
-        job.room = std::ceil((longest + kRoomGap) * 100.0) / 100.0;
+    for (Job& job : p.first) {
+        auto c = cache.find(fileName(o.code, job.base));
+        if (t.endsWith.count(job.base) && c != cache.end()) job.room = c->second.lead;
     }
+    makeClips(o, speaker, p.first, cache, tally);
+    std::vector<Job> moved;
+    for (Job& job : p.first) {
+        auto question = t.endsWith.find(job.base);
+        auto c = cache.find(fileName(o.code, job.base));
+        if (question == t.endsWith.end() || c == cache.end()) continue;
+        const double longest = longestWord(o, t.delays.at(question->second), cache);
+        const double lead = std::floor((longest - c->second.ownEnd()) * 100.0) / 100.0;
+        // A hundredth either way is the measure's own wobble: speaking the word again would not settle it.
+        if (std::abs(lead - job.room) < 0.015) continue;
+        job.room = lead;
+        moved.push_back(job);
+    }
+    makeClips(o, speaker, moved, cache, tally);
+    for (Job& job : p.second)
+        job.room = std::ceil((longestWord(o, t.delays.at(job.base), cache) + kRoomGap) * 100.0) / 100.0;
     makeClips(o, speaker, p.second, cache, tally);
     return tally;
 }
@@ -715,10 +752,16 @@ int checkClips(const Options& o, const Tables& t, const std::map<std::string, Ma
         }
         for (const std::string& w : d.askedWords) {
             auto c = cache.find(fileName(o.code, w));
-            if (c != cache.end() &&
-                timingFault(c->second.start, c->second.end, q->second.start) == Fault::tooLong) {
+            if (c == cache.end()) continue;
+            if (timingFault(c->second.start, c->second.end, q->second.start) == Fault::tooLong) {
                 std::fprintf(stderr, "%s: %s (%.2f s) runs into %s, whose voice starts at %.2f s\n", level,
                              c->first.c_str(), c->second.end, q->first.c_str(), q->second.start);
+                ++violations;
+            } else if (d.endTogether && q->second.start - c->second.end > kLongestGapInside) {
+                std::fprintf(stderr,
+                             "%s: %s ends at %.2f s, %.2f s before the rest in %s: a pause in the sentence\n",
+                             level, c->first.c_str(), c->second.end, q->second.start - c->second.end,
+                             q->first.c_str());
                 ++violations;
             }
         }
