@@ -3,19 +3,24 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 #include "engine/platform/log.h"
 
 namespace web {
 
 void WebHost::openURL(const std::string& link) {
     trace_("url", engine::Fields().add("link", link));
+    // The store's market: link has a page on the web, configured beside it.
+    const std::string opened = link.rfind("market://", 0) == 0 ? KOLIRAMA_STORE_WEB_LINK : link;
     // Only web and mail links: a "javascript:" link must not run in the game's page.
-    if (link.rfind("https://", 0) != 0 && link.rfind("http://", 0) != 0 && link.rfind("mailto:", 0) != 0) {
-        engine::warn("not opening the link \"%s\"", link.c_str());
+    if (opened.rfind("https://", 0) != 0 && opened.rfind("http://", 0) != 0 &&
+        opened.rfind("mailto:", 0) != 0) {
+        engine::warn("not opening the link \"%s\"", opened.c_str());
         return;
     }
     // A new tab that cannot reach back into the game's page.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, link.c_str());
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, opened.c_str());
 }
 
 void WebHost::warnSettings() {

@@ -10,11 +10,12 @@ const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.m
 const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the play button and the parents' button on the main menu, the music switch in
-// the settings.
+// Design points: the play button and the parents' button on the main menu, the music switch and
+// the store button in the settings.
 const kPlay = [409, 320];
 const kParents = [579, 120];
 const kMusic = [923, 474];
+const kStore = [923, 78];
 const kBootMs = 20000;
 
 // The settings file as the page holds it (read from the game's own file system), or null.
@@ -104,7 +105,7 @@ const cases = [
     },
   },
   {
-    name: "two tabs: the second says it keeps nothing and what it changes is not kept",
+    name: "two tabs: the second says it keeps nothing and what it changes is not kept; the store link opens its web page",
     async run(browser, url) {
       const first = await openGame(browser, url, tablet);
       try {
@@ -116,6 +117,14 @@ const cases = [
         if (await first.page.evaluate(() => !!document.getElementById("note"))) return "the first tab says it keeps nothing";
         const music = await switchMusic(second);
         if (music !== false) return typeof music === "string" ? music : "the music switch did not switch the music off";
+        // The settings' store button: the market: link opens the store's web page in a new tab.
+        const opened = [];
+        first.context.on("request", (request) => opened.push(request.url()));
+        await second.tap(...kStore);
+        if (!(await second.waitFor((e) => e.ev === "url", 2000))) return "the store button opened nothing";
+        await sleep(1000);
+        if (!opened.some((u) => u.startsWith("https://store.quillmoss.example/store/apps/details?id=")))
+          return `the store button opened ${opened.join(", ") || "no page"}`;
         await sleep(1000);
         await second.page.close();
         await first.page.close();
