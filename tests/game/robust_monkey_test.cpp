@@ -489,12 +489,10 @@ class Monkey {
                     tapNamed(s, "Recorder", "bt_Back", "Settings");
                     break;
                 default:
+                    // No back key here: where the parent is not where it thinks, on the main
+                    // menu, it ends the game, and launch after launch would end early.
                     for (int n = 1 + dice_.below(3); n > 0; --n) {
-                        if (dice_.chance(10)) {
-                            s.line("back");
-                        } else {
-                            s.tap(parentsButton());
-                        }
+                        s.tap(parentsButton());
                         s.waitFrames(5 + dice_.below(40));
                     }
                     break;
