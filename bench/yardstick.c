@@ -17,28 +17,47 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static SDL_Texture *make_tex(SDL_Renderer *r, int w, int h, int kind) {
-    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    Uint32 *px = (Uint32 *)s->pixels;
+static SDL_Texture* make_tex(SDL_Renderer* r, int w, int h, int kind) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    Uint32* px = (Uint32*)s->pixels;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             float dx = x - w / 2.0f, dy = y - h / 2.0f, d = sqrtf(dx * dx + dy * dy);
             Uint8 a = 255, R, G, B;
             switch (kind) {
-            case 0: R = 255; G = (Uint8)(x * 255 / w); B = 40; a = d < w / 2.0f ? 255 : 0; break;
-            case 1: R = 40; G = 200; B = (Uint8)(y * 255 / h); break;
-            case 2: R = (Uint8)((x ^ y) & 0xff); G = 80; B = 220; a = (x / 12 + y / 12) % 2 ? 255 : 128; break;
-            default: R = 250; G = 250; B = 60; a = d < w / 2.0f - 4 ? 220 : 0; break;
+                case 0:
+                    R = 255;
+                    G = (Uint8)(x * 255 / w);
+                    B = 40;
+                    a = d < w / 2.0f ? 255 : 0;
+                    break;
+                case 1:
+                    R = 40;
+                    G = 200;
+                    B = (Uint8)(y * 255 / h);
+                    break;
+                case 2:
+                    R = (Uint8)((x ^ y) & 0xff);
+                    G = 80;
+                    B = 220;
+                    a = (x / 12 + y / 12) % 2 ? 255 : 128;
+                    break;
+                default:
+                    R = 250;
+                    G = 250;
+                    B = 60;
+                    a = d < w / 2.0f - 4 ? 220 : 0;
+                    break;
             }
             px[y * (s->pitch / 4) + x] = ((Uint32)a << 24) | (R << 16) | (G << 8) | B;
         }
-    SDL_Texture *t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
     return t;
 }
 
-static SDL_Renderer *ren;
+static SDL_Renderer* ren;
 static SDL_Texture *bg, *tex[4];
 static int nrect = 60;
 
@@ -47,7 +66,8 @@ static void draw(double t) {
     SDL_RenderCopy(ren, bg, NULL, NULL);
     for (int k = 0; k < nrect; k++) {
         double ph = k * 0.37;
-        SDL_Rect dst = { (int)(592 + 560 * sin(t * 0.7 + ph)), (int)(312 + 280 * cos(t * 1.1 + ph * 1.3)), 96, 96 };
+        SDL_Rect dst = {(int)(592 + 560 * sin(t * 0.7 + ph)), (int)(312 + 280 * cos(t * 1.1 + ph * 1.3)), 96,
+                        96};
         SDL_RenderCopy(ren, tex[k % 4], NULL, &dst);
     }
     SDL_RenderPresent(ren);
@@ -62,19 +82,23 @@ static void web_frame(void) {
 }
 #endif
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     double run_for = argc > 1 ? atof(argv[1]) : 0;
     if (getenv("BASELINE_RECTS")) nrect = atoi(getenv("BASELINE_RECTS"));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window *win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                       1280, 720, SDL_WINDOW_SHOWN);
+    SDL_Window* win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
+                                       720, SDL_WINDOW_SHOWN);
     ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
-    if (!win || !ren) { fprintf(stderr, "create: %s\n", SDL_GetError()); return 1; }
-    SDL_RendererInfo info; SDL_GetRendererInfo(ren, &info);
+    if (!win || !ren) {
+        fprintf(stderr, "create: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(ren, &info);
 
     bg = make_tex(ren, 1280, 720, 1);
     SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
@@ -92,8 +116,7 @@ int main(int argc, char **argv) {
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
-                running = 0;
+            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) running = 0;
         double t = (double)(SDL_GetPerformanceCounter() - start) / freq;
         if (run_for > 0 && t >= run_for) running = 0;
 
@@ -113,9 +136,11 @@ int main(int argc, char **argv) {
         last = after;
     }
     double el = (double)(SDL_GetPerformanceCounter() - start) / freq;
-    fprintf(stderr, "baseline: renderer=%s rects=%d frames=%llu secs=%.2f fps=%.2f worst_gap_ms=%.1f late_frames=%llu\n",
-            info.name, nrect, (unsigned long long)frames, el, frames / el, worst * 1000.0 / freq,
-            (unsigned long long)late);
+    fprintf(
+        stderr,
+        "baseline: renderer=%s rects=%d frames=%llu secs=%.2f fps=%.2f worst_gap_ms=%.1f late_frames=%llu\n",
+        info.name, nrect, (unsigned long long)frames, el, frames / el, worst * 1000.0 / freq,
+        (unsigned long long)late);
     SDL_Quit();
     return 0;
 }

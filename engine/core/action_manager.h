@@ -13,7 +13,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     Action* add(Node* target, std::unique_ptr<Action> action);
     void remove(Action* action);
     void removeAll(Node* target);
@@ -23,7 +23,7 @@ public:
     // something visible changed).
     bool anyRunning() const;
 
-private:
+  private:
     struct Entry {
         Node* target;
         std::unique_ptr<Action> action;

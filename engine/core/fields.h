@@ -8,7 +8,7 @@
 namespace engine {
 
 class Fields {
-public:
+  public:
     Fields& add(std::string_view key, std::string_view text);  // a JSON string, escaped
     Fields& add(std::string_view key, const char* text) { return add(key, std::string_view(text)); }
     Fields& add(std::string_view key, bool value);
@@ -24,7 +24,7 @@ public:
     static std::string quote(std::string_view text);
     static std::string number(double value);
 
-private:
+  private:
     std::string body_;
 };
 

@@ -26,7 +26,7 @@ struct Transform {
 };
 
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -146,14 +146,14 @@ public:
     // Visible in the window: this node and every ancestor visible.
     bool isVisibleOnStage() const;
 
-protected:
+  protected:
     // Tells the director the picture changed (the idle loop then draws the next frame). Setters
     // call it only when a value really changes; subclasses call it when their content does.
     void markDirty();
     // Takes a child out without any life-cycle call (a transition hands its scene to the director).
     std::unique_ptr<Node> releaseChild(Node* child);
 
-private:
+  private:
     friend class Director;
     friend class Scheduler;
     friend class TouchDispatcher;
@@ -184,14 +184,14 @@ private:
 
 // A full-window container with anchor (0, 0); every screen's main layer is one.
 class Layer : public Node {
-public:
+  public:
     Layer();
     std::string typeName() const override { return "Layer"; }
     static std::unique_ptr<Layer> create() { return std::make_unique<Layer>(); }
 };
 
 class Scene : public Node {
-public:
+  public:
     Scene();
     std::string typeName() const override { return "Scene"; }
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }

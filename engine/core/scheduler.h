@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     using TimerFn = std::function<void(float dt)>;
 
     // Repeating (repeat = true) or one-shot. A key that is already pending keeps its first delay.
@@ -32,7 +32,7 @@ public:
     Micros nextDue() const;
     bool empty() const;
 
-private:
+  private:
     struct Timer {
         Node* owner;
         std::string name;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class TransitionScene : public Scene {
-public:
+  public:
     std::string typeName() const override { return "TransitionScene"; }
     // The trace names the scene that comes in.
     std::string mainLayerName() const override;
@@ -21,13 +21,13 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     explicit TransitionScene(std::unique_ptr<Scene> incoming);
     // The old scene exits and the new one becomes the running scene; this transition is destroyed
     // after the frame.
     void finish();
 
-private:
+  private:
     friend class Director;
     // The director hands over the scene that was running, without making it exit.
     void takeOutgoing(std::unique_ptr<Scene> old);

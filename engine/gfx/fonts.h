@@ -21,7 +21,7 @@ struct FontFace {
 };
 
 class FontLibrary {
-public:
+  public:
     static FontLibrary& get();
     ~FontLibrary();
 
@@ -30,7 +30,7 @@ public:
     // line per font and language) if nothing usable is found.
     std::vector<FontFace*> chain(const std::string& font, const std::string& language, int pixels);
 
-private:
+  private:
     FontLibrary() = default;
     void load();
     bool open(FontFace& face, int pixels);

@@ -10,7 +10,7 @@
 namespace engine {
 
 class ParticleSystem : public Node {
-public:
+  public:
     ParticleSystem();
     ~ParticleSystem() override;
     // A missing or broken file gives an empty, finished effect and one log line.
@@ -26,7 +26,7 @@ public:
     void draw(Renderer& renderer, const Transform& toWindow, float opacity) override;
     void describe(Fields& fields) const override;
 
-private:
+  private:
     void update(float dt);
     struct Impl;
     std::unique_ptr<Impl> impl_;

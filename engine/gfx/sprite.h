@@ -10,7 +10,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     // From the asset folder "images/". A missing file gives an empty sprite and one log line.
     static std::unique_ptr<Sprite> createWithFile(const std::string& imageName);
@@ -28,7 +28,7 @@ public:
     void draw(Renderer& renderer, const Transform& toWindow, float opacity) override;
     void describe(Fields& fields) const override;
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     Rect texRect_;  // in the texture, pixels, origin top-left
     Rect quad_;     // the drawn part inside the content rect (trimmed frames), origin bottom-left

@@ -11,16 +11,16 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;   // window pixels, origin bottom-left
-    Vec2 previous;   // location at the previous event of this touch
-    Vec2 start;      // location when the touch began
+    Vec2 location;  // window pixels, origin bottom-left
+    Vec2 previous;  // location at the previous event of this touch
+    Vec2 start;     // location when the touch began
 };
 
 // Menus ask before every layer handler.
 constexpr int kMenuTouchPriority = -128;
 
 class TouchDispatcher {
-public:
+  public:
     enum class Phase { Began, Moved, Ended, Cancelled };
     // Delivers one event to the handlers of running, touch-enabled nodes: in Began, by priority
     // (lower first), then topmost drawn first; later phases only to the nodes that claimed it.
@@ -30,7 +30,7 @@ public:
     // Cancels every claimed touch (a transition starts, the app goes to the background).
     void cancelAll();
 
-private:
+  private:
     struct Claim {
         int touchId;
         Node* node;

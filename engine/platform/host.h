@@ -8,7 +8,7 @@
 namespace engine {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // The device language as one of the game's language codes; nullopt when the host cannot say.
     virtual std::optional<std::string> language() = 0;
@@ -22,7 +22,7 @@ public:
 
 // Offers nothing: no language, no links, no warning (a host method that is missing).
 class NoHost : public Host {
-public:
+  public:
     std::optional<std::string> language() override { return std::nullopt; }
     void openURL(const std::string&) override {}
     void warnSettings() override {}

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual std::uint32_t random32() = 0;
 };
@@ -19,13 +19,13 @@ std::unique_ptr<Random> makeSeededRandom(std::uint64_t seed);
 
 // Hands out scripted values first, then falls back to a seeded generator.
 class ScriptedRandom : public Random {
-public:
+  public:
     explicit ScriptedRandom(std::uint64_t seed = 1);
     void push(std::uint32_t value) { queue_.push_back(value); }
     std::uint32_t random32() override;
     std::size_t pending() const { return queue_.size(); }
 
-private:
+  private:
     std::deque<std::uint32_t> queue_;
     std::unique_ptr<Random> fallback_;
 };

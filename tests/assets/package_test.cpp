@@ -41,7 +41,8 @@ TEST(Package, ManifestListsEveryFileWithItsSizeAndFitsTheBudget) {
 }
 
 TEST(Package, ParticleFilesAndFontTableArePresent) {
-    for (const auto& name : namesIn("particle-files.txt")) EXPECT_TRUE(fs::exists(kAssets / "particles" / name)) << name;
+    for (const auto& name : namesIn("particle-files.txt"))
+        EXPECT_TRUE(fs::exists(kAssets / "particles" / name)) << name;
     EXPECT_TRUE(fs::exists(kAssets / "fonts/fonts.plist"));
     EXPECT_TRUE(fs::exists(kAssets / "kolirama.j"));
 }

@@ -8,7 +8,7 @@ namespace enginetest {
 namespace {
 
 class RecordingAudioTest : public AssetTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         write("sounds/magic.mp3", "ID3");

@@ -33,7 +33,7 @@ std::string effect(double duration, int maxParticles, bool additive) {
 }
 
 class ParticleTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         AssetTest::SetUp();
         writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
