@@ -1,12 +1,16 @@
-// One frame of a busy screen through the engine (actions, timers, drawing onto SDL's software
-// renderer) against the same quads handed straight to SDL in one loop. Prints the ratio; the goal
-// is an engine frame costing at most 1.15 x the straight submission.
+// One frame of a busy screen through the engine (actions, timers, drawing) against the same quads
+// handed straight to SDL's software renderer in one loop, with 10, 50, 500 and 2000 sprites, on
+// both of the engine's renderers: the accelerated backend (here on SDL's software renderer, which
+// keeps its target's pixels as a window that shows rectangles does) and the software renderer of
+// the software window. Prints the ratios; the goal is an engine frame costing at most 1.15 x the
+// straight submission.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench_scene.h"
@@ -14,11 +18,12 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/surface_renderer.h"
 #include "engine/gfx/textures.h"
 
 namespace {
 
-constexpr int kSprites = 500;
+constexpr int kSpriteCounts[] = {10, 50, 500, 2000};
 constexpr int kWidth = 1280, kHeight = 720;
 
 // An offscreen XRGB target with a software renderer, as the screenshot uses.
@@ -31,15 +36,15 @@ struct Target {
     }
 };
 
-// 500 sprites drifting back and forth, pulsing, each with a timer that changes its tint.
-void buildScene() {
+// Sprites drifting back and forth, pulsing, each with a timer that changes its tint.
+void buildScene(int sprites) {
     benchscene::useBenchAssets();
     engine::Director::start();
     auto& director = engine::Director::get();
     director.setWindowSize({kWidth, kHeight});
     auto scene = engine::Scene::create();
     auto* layer = scene->add(engine::Layer::create());
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         auto* sprite = layer->add(engine::Sprite::createWithFile("ball.png"));
         sprite->setPosition(float(40 + (i * 53) % (kWidth - 80)), float(40 + (i * 31) % (kHeight - 80)));
         sprite->setScale(0.8f + float(i % 5) * 0.2f);
@@ -120,7 +125,7 @@ void straightFrame(SDL_Renderer* sdl, Straight& s) {
 
 void BM_EngineFrame(benchmark::State& state) {
     Target target;
-    buildScene();
+    buildScene(int(state.range(0)));
     engine::SdlRenderer renderer(target.renderer);
     for (auto _ : state) {
         engineFrame(renderer);
@@ -128,26 +133,35 @@ void BM_EngineFrame(benchmark::State& state) {
     }
     engine::Director::reset();
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrameSoftwareWindow(benchmark::State& state) {
+    Target target;
+    buildScene(int(state.range(0)));
+    engine::SurfaceRenderer renderer(target.surface);
+    for (auto _ : state) engineFrame(renderer);
+    engine::Director::reset();
+}
+BENCHMARK(BM_EngineFrameSoftwareWindow)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_StraightToSdl(benchmark::State& state) {
     Target target;
-    buildScene();
+    buildScene(int(state.range(0)));
     Straight s = recordScene(target.renderer);
     for (auto _ : state) straightFrame(target.renderer, s);
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
 }
-BENCHMARK(BM_StraightToSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StraightToSdl)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The engine's own share: the same frame with nothing rasterised.
 void BM_EngineFrameWithoutPixels(benchmark::State& state) {
-    buildScene();
+    buildScene(int(state.range(0)));
     engine::NullRenderer renderer;
     for (auto _ : state) engineFrame(renderer);
     engine::Director::reset();
 }
-BENCHMARK(BM_EngineFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrameWithoutPixels)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Microseconds per frame over one cycle of the scene.
 template <class F>
@@ -158,25 +172,21 @@ double perFrame(F&& frame) {
     return took.count() / kCycle;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    // Rounds of the two alternate and the best of each counts, so a busy machine slowing one
-    // round down does not tilt the ratio.
+// The engine's frame on a renderer drawing into `target` against the straight submission, in
+// alternating rounds whose best counts, so a busy machine slowing one round down does not tilt
+// the ratio. Prints one line.
+template <class MakeRenderer>
+void compare(const char* name, int sprites, MakeRenderer makeRenderer) {
     Target target;
-    buildScene();
+    buildScene(sprites);
     Straight s = recordScene(target.renderer);
-    buildScene();
+    buildScene(sprites);
     double engineUs = 1e300, straightUs = 1e300;
     {
-        engine::SdlRenderer renderer(target.renderer);
-        for (int round = 0; round < 8; ++round) {
+        auto renderer = makeRenderer(target);
+        for (int round = 0; round < 5; ++round) {
             engineUs = std::min(engineUs, perFrame([&] {
-                                    engineFrame(renderer);
+                                    engineFrame(*renderer);
                                     SDL_RenderFlush(target.renderer);
                                 }));
             straightUs = std::min(straightUs, perFrame([&] { straightFrame(target.renderer, s); }));
@@ -184,7 +194,23 @@ int main(int argc, char** argv) {
     }
     SDL_DestroyTexture(s.texture);
     engine::Director::reset();
-    std::printf("engine frame %.1f us, straight submission %.1f us, ratio %.3f (goal <= 1.15)\n", engineUs,
-                straightUs, engineUs / straightUs);
+    const double ratio = engineUs / straightUs;
+    std::printf(
+        "%s, %d sprites: engine frame %.1f us, straight submission %.1f us, ratio %.3f (goal <= 1.15) %s\n",
+        name, sprites, engineUs, straightUs, ratio, ratio <= 1.15 ? "met" : "not met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const int sprites : kSpriteCounts) {
+        compare("accelerated backend", sprites,
+                [](Target& t) { return std::make_unique<engine::SdlRenderer>(t.renderer); });
+        compare("software window", sprites,
+                [](Target& t) { return std::make_unique<engine::SurfaceRenderer>(t.surface); });
+    }
     return 0;
 }

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # The game side by side with the SDL yardstick (bench/yardstick.c: 60 alpha-blended 96-px sprites
-# at 60 frames a second), in one sitting under Xvfb at 1280x720, on SDL's software renderer and on
-# OpenGL (Mesa's software GL here). Run by hand, not in CI:
+# over a background of the window's size, at 60 frames a second), in one sitting under Xvfb, on
+# SDL's software renderer and on OpenGL (Mesa's software GL here), at 960x540, 1280x720, 1920x1080
+# and 2560x1440. Run by hand, not in CI:
 #
 #   bench/side_by_side.sh [BUILD_DIR]        (default build/, from cmake --preset default)
 #
-# CPU is the process's user + system time from /proc over the same span (not wall time: the
-# machine may be busy with other work), the median of three runs; memory is the peak resident
-# size (VmHWM). Each row prints both figures, their ratio and the goal. The memory rows of play
-# run the game headless with --drawn: the real scenes, played by bench/autoplay.py's scripts as
-# fast as the machine goes (ten questions of each activity alone; all of them until fifty stamps
-# are printed), every changed frame drawn into the window by the renderer under test (sounds are
-# recorded, not decoded, there); each run's trace must show it reached what it was written for.
-# Launch is the time from the start to the window on the screen, the median of eleven (a launch
-# is short, and one busy moment of the machine moves it by a third). Needs
-# Xvfb, xdotool, cc and python3 (scripts/packages.txt); cpack for the package row.
+# Every row prints the game's figure, the yardstick's, their ratio, the goal and "met" or "not
+# met". CPU is the process's user + system time from /proc over the same span (not wall time: the
+# machine may be busy with other work), the median of three runs; the game and the yardstick run
+# at the same time, each pinned to cores of its own (GAME_CPUS, YARD_CPUS). Memory is the peak
+# resident size (VmHWM); its growth per megapixel of window is the slope of the main menu's peak
+# from 960x540 to 2560x1440. The painted and changed pixels of the main menu come from a headless
+# run: the trace's painted pixels and frames over 84 frames, against the pixels in which
+# screenshots of those frames differ (bench_changed_pixels). The memory rows of play run the game
+# headless with --drawn: the real scenes, played by bench/autoplay.py's scripts as fast as the
+# machine goes (ten questions of each activity alone; all of them until fifty stamps are printed),
+# every changed frame drawn into the window by the renderer under test (sounds are recorded, not
+# decoded, there); each run's trace must show it reached what it was written for. Launch is the
+# time from the start to the window on the screen, the median of eleven. Needs Xvfb, xdotool, cc
+# and python3 (scripts/packages.txt); cpack for the package row.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 GAME=$BUILD/host/desktop/kolirama
 [ -x "$GAME" ] || { echo "no $GAME: build first (cmake --preset default && cmake --build build)" >&2; exit 1; }
-for tool in Xvfb xdotool cc python3; do
+for tool in Xvfb xdotool cc python3 taskset; do
     command -v $tool >/dev/null || { echo "needs $tool (see scripts/packages.txt)" >&2; exit 1; }
 done
+GAME_CPUS=${GAME_CPUS:-2,3}
+YARD_CPUS=${YARD_CPUS:-4,5}
+SIZES="960x540 1280x720 1920x1080 2560x1440"
+MENU_SPAN=15
 
 WORK=$(mktemp -d /tmp/kolirama-side-by-side-XXXXXX)
 XVFB=
@@ -41,7 +50,7 @@ done
 # -noreset: as on a desktop, the server does not start over each time its last client leaves (a
 # program just stopped, or one of the polling xdotools); a launch that came during such a reset
 # waited some 30 ms for it in its first XOpenDisplay.
-Xvfb :$DISPLAY_NUMBER -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb :$DISPLAY_NUMBER -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 export DISPLAY=:$DISPLAY_NUMBER SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
 sleep 1
@@ -51,39 +60,32 @@ cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+# "met" when the figure is at most the goal.
+verdict() { awk -v a="$1" -v b="$2" 'BEGIN {print (a + 0 <= b + 0 ? "met" : "not met")}'; }
 
-# Starts the yardstick or the game (in a fresh settings folder), waits `settle` seconds, optionally
-# clicks a point of the window, and prints the CPU seconds of the next `span` seconds.
-cpu_over() { # settle span click-x click-y command...
-    local settle=$1 span=$2 x=$3 y=$4
-    shift 4
-    "$@" >/dev/null 2>&1 &
+# Starts a program pinned to `cpus`, waits `settle` seconds, optionally clicks a point of the
+# window, and prints the CPU seconds of the next `span` seconds and the peak memory in KiB.
+cpu_over() { # cpus settle span click-x click-y command...
+    local cpus=$1 settle=$2 span=$3 x=$4 y=$5
+    shift 5
+    taskset -c "$cpus" "$@" >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
     if [ "$x" != - ]; then
         xdotool mousemove "$x" "$y" click 1
         sleep 4
     fi
-    local before after
+    local before after kb
     before=$(cpu $pid)
     sleep "$span"
     after=$(cpu $pid)
-    stop $pid
-    awk -v t=$((after - before)) -v hz="$TICKS" 'BEGIN {printf "%.2f\n", t / hz}'
-}
-
-peak_over() { # seconds command...
-    local span=$1
-    shift
-    "$@" >/dev/null 2>&1 &
-    local pid=$! kb=0
-    sleep "$span"
     kb=$(peak $pid)
     stop $pid
-    echo $((kb / 1024))
+    awk -v t=$((after - before)) -v hz="$TICKS" -v kb="$kb" 'BEGIN {printf "%.2f %d\n", t / hz, kb}'
 }
 
-# Peak memory of a headless run drawn into a window, polled until it ends.
+# Peak memory (MiB) of a headless run drawn into a window, polled until it ends.
 peak_of_run() { # command...
     "$@" >/dev/null 2>&1 &
     local pid=$! kb=0
@@ -113,16 +115,8 @@ launch() { # window-name command...
 
 game() { echo "$GAME" --store "$(mktemp -d "$WORK/store-XXXXXX")"; }
 
-row() { # what, game figure, yardstick figure, unit, ratio, goal
-    printf '%-58s %9s %9s %8s   goal %s\n' "$1" "$2$4" "$3$4" "$5" "$6"
-}
-
-mem_row() { # what, game MiB (or "not reached"), yardstick MiB
-    if [ "$2" = "not reached" ]; then
-        row "$1" "$2" "$3 MiB" "" - "<= +40 MiB"
-    else
-        row "$1" "$2" "$3" MiB "+$(($2 - $3))" "<= +40 MiB"
-    fi
+row() { # what, game figure, yardstick figure, ratio, goal, verdict
+    printf '%-56s %11s %11s %7s   goal %-15s %s\n' "$1" "$2" "$3" "$4" "$5" "$6"
 }
 
 # Settings for a run of activity N alone (0: all of them), as a parent would have left them.
@@ -133,19 +127,26 @@ activities() { # N
     done
 }
 
-# The scripted play of the memory rows: a child who knows every answer plays ten questions of
-# each activity alone, and one who plays all of them until fifty stamps are printed. The scripts
-# are written once, headless and undrawn; replayed with --drawn they play the same game.
+# The scripted play of the memory rows and of the cost per question: a child who knows every
+# answer plays ten questions of each activity alone, 50 and 100 of the first, and one who plays
+# all of them until fifty stamps are printed. The scripts are written once, headless and undrawn;
+# replayed with --drawn they play the same game.
 echo "writing the scripted play (bench/autoplay.py) ..."
-# The fifty stamps take longest: the activities are written beside them, one after another.
 # shellcheck disable=SC2046
-bench/autoplay.py play "$GAME" "$WORK/play-0.txt" --stamps 50 $(activities 0) &
-stamps_writer=$!
+bench/autoplay.py play "$GAME" "$WORK/play-0.txt" --stamps 50 $(activities 0) >/dev/null &
+writers=$!
+# shellcheck disable=SC2046
+bench/autoplay.py play "$GAME" "$WORK/play-1-50.txt" --questions 50 $(activities 1) >/dev/null &
+writers="$writers $!"
+# shellcheck disable=SC2046
+bench/autoplay.py play "$GAME" "$WORK/play-1-100.txt" --questions 100 $(activities 1) >/dev/null &
+writers="$writers $!"
 for n in $(seq 18); do
     # shellcheck disable=SC2046
-    bench/autoplay.py play "$GAME" "$WORK/play-$n.txt" --questions 10 $(activities "$n")
+    bench/autoplay.py play "$GAME" "$WORK/play-$n.txt" --questions 10 $(activities "$n") >/dev/null
 done
-wait $stamps_writer
+# shellcheck disable=SC2086
+wait $writers
 
 # Peak memory of the scripted play of activity N drawn (0: the fifty stamps), after checking in
 # its trace that it reached what it was written for; "not reached" otherwise.
@@ -163,27 +164,75 @@ peak_of_play() { # N
     fi
 }
 
-echo "Kolirama side by side with the SDL yardstick, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores,"
-echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'); CPU = user + system time, median of 3"
-printf '%-58s %9s %9s %8s\n' "" game yardstick ratio
+mem_row() { # what, game MiB (or "not reached"), yardstick MiB
+    if [ "$2" = "not reached" ]; then
+        row "$1" "$2" "$3 MiB" - "<= +30 MiB" "not met"
+    else
+        row "$1" "$2 MiB" "$3 MiB" "+$(($2 - $3))" "<= +30 MiB" "$(verdict $(($2 - $3)) 30)"
+    fi
+}
+
+# The main menu's goal against the yardstick on a renderer at a size.
+menu_goal() { # renderer size
+    if [ "$1" = opengl ]; then
+        echo 0.9
+    else
+        case $2 in 960x540 | 1280x720) echo 0.6 ;; *) echo 1.0 ;; esac
+    fi
+}
+
+echo "Kolirama side by side with the SDL yardstick, $(date -u '+%Y-%m-%d %H:%M UTC'), commit" \
+    "$(git rev-parse --short HEAD 2>/dev/null || echo unknown), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg),"
+echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'); game on cores $GAME_CPUS," \
+    "yardstick on $YARD_CPUS; CPU = user + system time, median of 3"
+printf '%-56s %11s %11s %7s\n' "" game yardstick ratio
 for renderer in software opengl; do
     export SDL_RENDER_DRIVER=$renderer
     echo "--- $renderer"
-    loop30=() menu30=() loop20=() wait20=()
-    for _ in 1 2 3; do
-        loop30+=("$(cpu_over 2 30 - - "$WORK/yardstick")")
-        menu30+=("$(cpu_over 6 30 - - $(game))")
-        loop20+=("$(cpu_over 2 20 - - "$WORK/yardstick")")
-        # The play button of the main menu, in window pixels; the question then waits for a tap.
-        wait20+=("$(cpu_over 6.5 20 524 360 $(game))")
+    declare -A game_kb=() yard_kb=()
+    for size in $SIZES; do
+        menu=() loop=() gkb=() ykb=()
+        for _ in 1 2 3; do
+            BASELINE_SIZE=$size cpu_over "$YARD_CPUS" 3 "$MENU_SPAN" - - "$WORK/yardstick" >"$WORK/yard.txt" &
+            beside=$!
+            read -r m k < <(cpu_over "$GAME_CPUS" 7 "$MENU_SPAN" - - $(game) --window "$size")
+            wait $beside
+            read -r l yk <"$WORK/yard.txt"
+            menu+=("$m") loop+=("$l") gkb+=("$k") ykb+=("$yk")
+        done
+        m=$(printf '%s\n' "${menu[@]}" | median)
+        l=$(printf '%s\n' "${loop[@]}" | median)
+        game_kb[$size]=$(printf '%s\n' "${gkb[@]}" | median)
+        yard_kb[$size]=$(printf '%s\n' "${ykb[@]}" | median)
+        r=$(ratio "$m" "$l")
+        g=$(menu_goal $renderer "$size")
+        row "main menu, CPU over $MENU_SPAN s, $size" "$m s" "$l s" "$r" "<= $g" "$(verdict "$r" "$g")"
     done
-    l=$(printf '%s\n' "${loop30[@]}" | median)
-    m=$(printf '%s\n' "${menu30[@]}" | median)
-    row "main menu, CPU over 30 s" "$m" "$l" s "$(awk -v a="$m" -v b="$l" 'BEGIN {printf "%.2f", a / b}')" "<= 1.2"
-    l=$(printf '%s\n' "${loop20[@]}" | median)
+    # Growth of the main menu's peak memory per megapixel of window.
+    slope() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b - a) / 1024 / ((2560 * 1440 - 960 * 540) / 1e6)}'; }
+    gs=$(slope "${game_kb[960x540]}" "${game_kb[2560x1440]}")
+    ys=$(slope "${yard_kb[960x540]}" "${yard_kb[2560x1440]}")
+    row "main menu, peak memory growth per Mpx of window" "$gs MiB" "$ys MiB" "$(ratio "$gs" "$ys")" \
+        "<= yardstick's" "$(verdict "$gs" "$ys")"
+    echo "    main menu peak MiB, game / yardstick:$(for s in $SIZES; do
+        printf ' %s %d/%d' "$s" $((game_kb[$s] / 1024)) $((yard_kb[$s] / 1024))
+    done)"
+
+    wait20=() loop20=()
+    for _ in 1 2 3; do
+        cpu_over "$YARD_CPUS" 2 20 - - "$WORK/yardstick" >"$WORK/yard.txt" &
+        beside=$!
+        # The play button of the main menu, in window pixels; the question then waits for a tap.
+        read -r w _ < <(cpu_over "$GAME_CPUS" 6.5 20 524 360 $(game))
+        wait $beside
+        read -r l _ <"$WORK/yard.txt"
+        wait20+=("$w") loop20+=("$l")
+    done
     w=$(printf '%s\n' "${wait20[@]}" | median)
-    row "question waiting for a tap, CPU over 20 s (vs loop's 1 s)" "$w" \
-        "$(awk -v b="$l" 'BEGIN {printf "%.2f", b / 20}')" s "$(awk -v a="$w" -v b="$l" 'BEGIN {printf "%.2f", a / (b / 20)}')" "<= 1"
+    l=$(awk -v b="$(printf '%s\n' "${loop20[@]}" | median)" 'BEGIN {printf "%.2f", b / 20}')
+    r=$(ratio "$w" "$l")
+    row "question waiting for a tap, CPU over 20 s (vs loop's 1 s)" "$w s" "$l s" "$r" "<= 1" "$(verdict "$r" 1)"
+
     lo=() go=()
     for _ in $(seq 11); do
         lo+=("$(launch baseline "$WORK/yardstick")")
@@ -191,10 +240,10 @@ for renderer in software opengl; do
     done
     l=$(printf '%s\n' "${lo[@]}" | median)
     g=$(printf '%s\n' "${go[@]}" | median)
-    row "launch to window" "$g" "$l" s "$(awk -v a="$g" -v b="$l" 'BEGIN {printf "%.2f", a / b}')" "keep (0.05 s before)"
-    ly=$(peak_over 8 "$WORK/yardstick")
-    mm=$(peak_over 12 $(game))
-    mem_row "peak memory, boot to menu" "$mm" "$ly"
+    r=$(ratio "$g" "$l")
+    row "launch to window" "$g s" "$l s" "$r" "<= 1.25" "$(verdict "$r" 1.25)"
+
+    ly=$((yard_kb[1280x720] / 1024))
     # Two drawn runs at a time: each process's own peak is what counts.
     for n in $(seq 1 2 18); do
         peak_of_play "$n" &
@@ -219,9 +268,62 @@ for renderer in software opengl; do
     echo "    $(cat "$WORK/reached-0.txt")"
     mem_row "peak memory, stamp board with 50 stamps (drawn)" "$(cat "$WORK/peak-0.txt")" "$ly"
 done
+unset SDL_RENDER_DRIVER
+
+echo "--- headless, the renderers' shared frame comparison"
+for size in $SIZES; do
+    # The main menu after 8 s, then 84 frames (two pulses) with a screenshot of each and of the
+    # one before them.
+    printf 'wait 8\n' >"$WORK/menu-a.txt"
+    {
+        echo "wait 8"
+        for i in $(seq -w 0 84); do
+            echo "screenshot $WORK/shot-$i.png"
+            [ "$i" = 84 ] || echo "wait 0.01"
+        done
+    } >"$WORK/menu-b.txt"
+    frames_of() { grep '"ev":"frames"' "$1" | sed 's/.*"drawn":\([0-9]*\),"pixels":\([0-9]*\).*/\1 \2/'; }
+    "$GAME" --headless --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-a.txt" \
+        --trace "$WORK/menu-a.jsonl" >/dev/null 2>&1
+    "$GAME" --headless --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-b.txt" \
+        --trace "$WORK/menu-b.jsonl" >/dev/null 2>&1
+    read -r fa pa < <(frames_of "$WORK/menu-a.jsonl")
+    read -r fb pb < <(frames_of "$WORK/menu-b.jsonl")
+    read -r changed_frames changed_pixels < <("$BUILD/bench/bench_changed_pixels" "$WORK"/shot-*.png |
+        sed 's/.*: \([0-9]*\) changed, \([0-9]*\) pixels changed per frame.*/\1 \2/')
+    rm -f "$WORK"/shot-*.png
+    painted_frames=$((fb - fa))
+    painted=$(awk -v p=$((pb - pa)) 'BEGIN {printf "%.0f", p / 84}')
+    row "main menu, frames painted of 84 / frames changed, $size" "$painted_frames" "$changed_frames" \
+        "$(ratio "$painted_frames" "$changed_frames")" "<= 1" "$(verdict "$painted_frames" "$changed_frames")"
+    r=$(ratio "$painted" "$changed_pixels")
+    row "main menu, pixels painted / changed per frame, $size" "$painted" "$changed_pixels" "$r" "<= 2" \
+        "$(verdict "$r" 2)"
+done
+
+echo "--- the cost of a question as play goes on (activity 1 drawn, software renderer)"
+# CPU seconds of a drawn run of a script.
+cpu_of_play() { # script
+    SDL_RENDER_DRIVER=software /usr/bin/time -f '%U %S' -o "$WORK/time.txt" "$GAME" --headless --drawn \
+        $(activities 1) --script "$1" >/dev/null 2>&1 || true
+    awk '{printf "%.3f\n", $1 + $2}' "$WORK/time.txt"
+}
+c10=$(cpu_of_play "$WORK/play-1.txt")
+c50=$(cpu_of_play "$WORK/play-1-50.txt")
+c100=$(cpu_of_play "$WORK/play-1-100.txt")
+early=$(awk -v a="$c10" -v b="$c50" 'BEGIN {printf "%.1f", (b - a) / 40 * 1000}')
+late=$(awk -v a="$c50" -v b="$c100" 'BEGIN {printf "%.1f", (b - a) / 50 * 1000}')
+r=$(ratio "$late" "$early")
+row "CPU per question, questions 51-100 / 11-50" "$late ms" "$early ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
+
+echo "--- engine benchmarks (Google Benchmark, 1280x720)"
+taskset -c "$GAME_CPUS" "$BUILD/bench/bench_engine_frame" --benchmark_filter=none 2>/dev/null | sed 's/^/    /'
+taskset -c "$GAME_CPUS" "$BUILD/bench/bench_idle_frames" --benchmark_filter=none 2>/dev/null | sed 's/^/    /'
+
 echo "---"
 if [ -f "$BUILD/CPackConfig.cmake" ]; then
     cpack -G DEB -B "$WORK/package" --config "$BUILD/CPackConfig.cmake" >/dev/null 2>&1
     bytes=$(stat -c %s "$WORK"/package/*.deb)
-    row "the Debian package" "$(awk -v b="$bytes" 'BEGIN {printf "%.2f MB", b / 1e6}')" - "" - "keep (13.95 MB before)"
+    mb=$(awk -v b="$bytes" 'BEGIN {printf "%.2f", b / 1e6}')
+    row "the Debian package" "$mb MB" - - "< 15 MB" "$(verdict "$mb" 14.999)"
 fi

@@ -1,5 +1,6 @@
 /* The SDL yardstick the performance goals are ratios against: the "limit" for a 60 fps menu.
- * Opens a 1280x720 window, every frame clears to a background texture and
+ * Opens a 1280x720 window (env BASELINE_SIZE=WxH for another), every frame clears to a
+ * background texture of the window's size and
  * draws N (default 60, env BASELINE_RECTS) moving alpha-blended 96x96
  * rectangles (unscaled) from 4 textures,
  * presents, then SDL_Delay()s to the next 1/60 s boundary (no vsync).
@@ -60,14 +61,15 @@ static SDL_Texture* make_tex(SDL_Renderer* r, int w, int h, int kind) {
 static SDL_Renderer* ren;
 static SDL_Texture *bg, *tex[4];
 static int nrect = 60;
+static int W = 1280, H = 720;
 
 /* One frame at t seconds: the background, then the moving sprites. */
 static void draw(double t) {
     SDL_RenderCopy(ren, bg, NULL, NULL);
     for (int k = 0; k < nrect; k++) {
         double ph = k * 0.37;
-        SDL_Rect dst = {(int)(592 + 560 * sin(t * 0.7 + ph)), (int)(312 + 280 * cos(t * 1.1 + ph * 1.3)), 96,
-                        96};
+        SDL_Rect dst = {(int)((W - 96) / 2 + (W - 160) / 2 * sin(t * 0.7 + ph)),
+                        (int)((H - 96) / 2 + (H - 160) / 2 * cos(t * 1.1 + ph * 1.3)), 96, 96};
         SDL_RenderCopy(ren, tex[k % 4], NULL, &dst);
     }
     SDL_RenderPresent(ren);
@@ -85,12 +87,13 @@ static void web_frame(void) {
 int main(int argc, char** argv) {
     double run_for = argc > 1 ? atof(argv[1]) : 0;
     if (getenv("BASELINE_RECTS")) nrect = atoi(getenv("BASELINE_RECTS"));
+    if (getenv("BASELINE_SIZE") && sscanf(getenv("BASELINE_SIZE"), "%dx%d", &W, &H) != 2) W = 1280, H = 720;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
-                                       720, SDL_WINDOW_SHOWN);
+    SDL_Window* win = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, W, H,
+                                       SDL_WINDOW_SHOWN);
     ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
     if (!win || !ren) {
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(ren, &info);
 
-    bg = make_tex(ren, 1280, 720, 1);
+    bg = make_tex(ren, W, H, 1);
     SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
     for (int k = 0; k < 4; k++) tex[k] = make_tex(ren, 96, 96, k); /* drawn unscaled */
 #ifdef __EMSCRIPTEN__
