@@ -65,7 +65,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN {print (a + 0 <= b + 0 ? "met" : "not met")}'; }
 
 # Starts a program pinned to `cpus`, waits `settle` seconds, optionally clicks a point of the
-# window, and prints the CPU seconds of the next `span` seconds and the peak memory in KiB.
+# game's window, and prints the CPU seconds of the next `span` seconds and the peak memory in KiB.
 cpu_over() { # cpus settle span click-x click-y command...
     local cpus=$1 settle=$2 span=$3 x=$4 y=$5
     shift 5
@@ -73,7 +73,7 @@ cpu_over() { # cpus settle span click-x click-y command...
     local pid=$!
     sleep "$settle"
     if [ "$x" != - ]; then
-        xdotool mousemove "$x" "$y" click 1
+        xdotool search --onlyvisible --name '^Kolirama$' mousemove --window %1 "$x" "$y" click 1
         sleep 4
     fi
     local before after kb
