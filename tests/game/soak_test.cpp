@@ -113,26 +113,31 @@ TEST_F(SoakTest, TenThousandQuestionsLeaveTheMemoryWhereItWas) {
     };
     std::map<int, int> asked;  // activity -> questions answered
     int answered = 0;
+    // The heap is measured as a question follows a question: a stamp board, coming or going,
+    // holds a picture of every stamp printed so far.
     std::size_t after100 = 0;
+    std::size_t atEnd = 0;
     int activity = 0;  // of the question on the screen, 0 on the stamp board
     // Every new screen after a question means it was finished: the player never goes back.
     director().setSceneObserver([&](const std::string& name) {
-        if (activity > 0) {
+        const bool afterAQuestion = activity > 0;
+        if (afterAQuestion) {
             ++answered;
             ++asked[activity];
-            if (answered == 100) after100 = gameHeap();
         }
         activity = name == "GameLayer" ? store().getInt(keys::lastQuestionNumber) : 0;
         moves_ = 0;
+        if (name != "GameLayer" || !afterAQuestion) return;
+        if (answered >= 100 && after100 == 0) after100 = gameHeap();
+        if (answered >= wanted) atEnd = gameHeap();
     });
     run(screens::questionScreen());
-    while (answered < wanted) {
+    while (atEnd == 0) {
         play();
         wait(0.5);
         ASSERT_LT(++moves_, 600) << "the player got nowhere for 5 minutes, after " << answered
                                  << " questions";
     }
-    const std::size_t atEnd = gameHeap();
     std::cout << "soak: " << answered << " questions (";
     for (const auto& [n, count] : asked) std::cout << " game" << n << " " << count;
     std::cout << " ), " << Stamps::placedStamps().size() << " stamps; heap after 100 " << after100
