@@ -71,4 +71,5 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 console.log(`${problem ? "FAIL" : "ok  "} the recorder keeps a take from the browser's microphone${problem ? ": " + problem : ""}`);
+console.log(problem ? "0 passed, 1 failed" : "1 passed, 0 failed");
 process.exit(problem ? 1 : 0);
