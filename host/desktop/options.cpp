@@ -191,21 +191,21 @@ const std::vector<OptionSpec>& optionTable() { return kOptions; }
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i] == "-h" ? "--help" : args[i];
-        const auto spec = std::find_if(kOptions.begin(), kOptions.end(),
-                                       [&](const OptionSpec& o) { return o.name == arg; });
-        if (spec == kOptions.end()) {
+        const auto option = std::find_if(kOptions.begin(), kOptions.end(),
+                                         [&](const OptionSpec& o) { return o.name == arg; });
+        if (option == kOptions.end()) {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
-        if (spec->flag) {
-            out.*spec->flag = true;
+        if (option->flag) {
+            out.*option->flag = true;
             continue;
         }
         if (i + 1 >= args.size()) {
             error = arg + " needs a value";
             return false;
         }
-        error = spec->take(args[++i], out);
+        error = option->take(args[++i], out);
         if (!error.empty()) return false;
     }
     if (!out.headless && (!out.script.empty() || !out.trace.empty() || out.drawn)) {
