@@ -278,9 +278,11 @@ class Monkey {
         : dice_(dice), targets_(targets), mapping_(mapping), parents_(parents) {}
 
     // Plays on from `s` (a fresh launch if empty) until the budget of frames or events is spent.
-    // With a file, the frame at `shotAt` (or soon after) is drawn there by SDL's software renderer.
+    // With a file, the frame at the `moment` (0 to 1) of the budget, or soon after, is drawn there by
+    // SDL's software renderer: a share of the budget, so the moment falls inside the launch whether
+    // its frames or its events run out first.
     Script play(Script s, int budgetFrames, long budgetEvents, const std::string& screenshot = "",
-                int shotAt = -1) {
+                double moment = 0) {
         // Sometimes the boot scenes run their course, sometimes the child pokes at them.
         if (s.frames() == 0 && dice_.chance(70)) {
             s.waitFrames(300 + dice_.below(60));
@@ -290,12 +292,14 @@ class Monkey {
                 for (int visits = 1 + dice_.below(2); visits > 0; --visits) parent(s);
             }
         }
+        bool shot = false;
         while (s.frames() < budgetFrames && s.events() < budgetEvents) {
             gesture(s);
             s.waitFrames(dice_.chance(85) ? dice_.below(60) : 60 + dice_.below(300));
-            if (!screenshot.empty() && shotAt >= 0 && s.frames() >= shotAt) {
+            if (!screenshot.empty() && !shot &&
+                (s.frames() >= moment * budgetFrames || s.events() >= moment * budgetEvents)) {
                 s.line("screenshot " + screenshot);
-                shotAt = -1;
+                shot = true;
             }
         }
         return s;
@@ -851,27 +855,30 @@ TEST_P(MonkeyTest, PlaysForMinutesWithoutAFault) {
 
     fs::create_directories(dir_ + "/store-before");
     // Random play may wander through the menus for a whole case; one that has not printed a stamp
-    // yet plays on, up to as many launches again, so the depth checks below judge the game and not
+    // yet, or whose game was ended before the moment of its screenshot in every launch that was to
+    // draw it, plays on, up to as many launches again, so the checks below judge the game and not
     // the luck of one seed.
     const auto deepEnough = [&seen] { return seen.finished > 2 && seen.effects["stamp-fx.mp3"] > 0; };
-    for (int launch = 0; launch < amount.launches || (!deepEnough() && launch < 2 * amount.launches);
+    const auto shotDrawn = [this] { return fs::exists(dir_ + "/shot.png"); };
+    for (int launch = 0;
+         launch < amount.launches || ((!deepEnough() || !shotDrawn()) && launch < 2 * amount.launches);
          ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
         ++seen.launches;
-        // One launch of each case also draws a frame of whatever is on the screen then (the next
-        // launch does when the game was ended before that moment).
+        // One launch of each case also draws a frame of whatever is on the screen at a random moment
+        // (the next launch does, at a moment of its own, when a back key on the main menu ended the
+        // game before that moment).
         const bool shotDue =
-            launch >= static_cast<int>(c.seed % static_cast<std::uint64_t>(amount.launches)) &&
-            !fs::exists(dir_ + "/shot.png");
+            launch >= static_cast<int>(c.seed % static_cast<std::uint64_t>(amount.launches)) && !shotDrawn();
         const std::string shot = shotDue ? dir_ + "/shot.png" : "";
-        const int shotAt = Dice(c.seed + 1000).below(std::min(amount.framesPerLaunch, 90 * 60));
+        const double moment = Dice(c.seed + 1000 + static_cast<std::uint64_t>(launch)).between(0, 1);
         const Targets before = targets;
         // A parent plays along in every other launch, and in all once the child has gone deep:
         // the depth checks below judge the child's play, which a parent's visits shorten.
         const bool parents = deepEnough() || launch % 2 == 1;
         const Script script =
             Monkey(dice, targets, mapping, parents)
-                .play(Script(), amount.framesPerLaunch, amount.eventsPerLaunch, shot, shotAt);
+                .play(Script(), amount.framesPerLaunch, amount.eventsPerLaunch, shot, moment);
         std::vector<std::string> dumped;
         play(script, launch, checker, dumped);
         if (HasFatalFailure()) return;
