@@ -445,8 +445,9 @@ class Monkey {
 
     // A parent on the main menu: holds the settings wheel for the whole second, goes through the
     // parents' screens (the progress page, now and then cleared; the language choice; the
-    // recordings; switches and any other button), and leaves through the review prompt, mostly
-    // with "later" so it keeps coming.
+    // recordings; switches and any other button), leaves through the review prompt, mostly with
+    // "later" so it keeps coming, and hands the game back with a tap on play (a child's back key
+    // on the main menu would end the game).
     void parent(Script& s) {
         const std::optional<Point> wheel = named("MainMenu", "bt_Setting");
         if (!wheel) {
@@ -458,10 +459,11 @@ class Monkey {
         s.touch("up", *wheel);
         s.waitFrames(40);
         if (!targets_.screens.count("Settings")) s.line("dump");
-        // The progress page and the language choice every time, the recordings and any other
-        // button now and then, in any order.
-        std::vector<int> steps = {0, 1};
-        if (dice_.chance(30)) steps.push_back(2);
+        // The progress page every time, the language choice and the recordings in three visits of
+        // four, any other button now and then, in any order.
+        std::vector<int> steps = {0};
+        if (dice_.chance(75)) steps.push_back(1);
+        if (dice_.chance(75)) steps.push_back(2);
         if (dice_.chance(50)) steps.push_back(3);
         for (std::size_t i = steps.size(); i > 1; --i)
             std::swap(steps[i - 1], steps[static_cast<std::size_t>(dice_.below(static_cast<int>(i)))]);
@@ -504,6 +506,7 @@ class Monkey {
         }
         tapNamed(s, "Settings", "bt_Back", "MenuRate");
         tapNamed(s, "MenuRate", dice_.chance(95) ? "bt_Later|l_bt-maybe" : "bt_Yes|l_bt-yes", "MainMenu");
+        tapNamed(s, "MainMenu", "btn_play|l_bt_Play", "GameLayer");
     }
 
     void trip(Script& s) {
