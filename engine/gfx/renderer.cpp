@@ -31,11 +31,18 @@ class NullTexture : public Texture {
     }
 };
 
+// Rounds half away from zero, as std::lround, without a call into the maths library (a few
+// hundred of these a frame): a number less than 1e6 and its whole part differ exactly.
+float whole(float f) {
+    const float part = float(static_cast<int>(f));
+    const float rest = f - part;
+    return rest >= 0.5f ? part + 1 : rest <= -0.5f ? part - 1 : part;
+}
+
 // Upright rectangles lie on whole pixels, which is how the software renderer paints them: a
 // picture that moved or grew by less than a pixel is the same call as before, so a frame of a
 // pulse that changes no pixel is not painted. Rows are rounded from the window's top, as there.
 void snapUprightRectangles(Vertex* v, int count, float height) {
-    auto whole = [](float f) { return float(std::lround(f)); };
     for (int i = 0; i + 6 <= count; i += 6) {
         Vertex* q = v + i;
         if (!uprightRectangle(q)) continue;
@@ -142,16 +149,23 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
         const int top = pixel(std::floor(height - y1)) - 1, bottom = pixel(std::ceil(height - y0)) + 1;
         bounds = {left, top, right - left, bottom - top};
     }
-    // FNV-1a over what the call draws: the texture, the blend and every vertex.
+    // A hash of what the call draws (the texture, the blend and every vertex), eight bytes at a
+    // time: every sprite of every frame goes through it.
     std::uint64_t hash = 1469598103934665603ull;
-    auto mixIn = [&hash](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    auto mixIn = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        hash ^= hash >> 29;
     };
-    const std::uint64_t serial = texture ? texture->serial() : 0;
-    mixIn(&serial, sizeof serial);
-    mixIn(&blend, sizeof blend);
-    mixIn(mine, sizeof(Vertex) * static_cast<std::size_t>(count));
+    mixIn(texture ? texture->serial() : 0);
+    mixIn(static_cast<std::uint64_t>(blend));
+    mixIn(static_cast<std::uint64_t>(count));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mine);
+    const std::size_t size = sizeof(Vertex) * static_cast<std::size_t>(count);
+    for (std::size_t i = 0; i < size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, std::min<std::size_t>(8, size - i));
+        mixIn(word);
+    }
 
     frame_.calls.push_back({texture, blend, first, count, bounds});
     keys_.push_back({hash, bounds});
