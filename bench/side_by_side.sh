@@ -17,9 +17,10 @@
 # headless with --drawn: the real scenes, played by bench/autoplay.py's scripts as fast as the
 # machine goes (ten questions of each activity alone; all of them until fifty stamps are printed),
 # every changed frame drawn into the window by the renderer under test (sounds are recorded, not
-# decoded, there); each run's trace must show it reached what it was written for. Launch is the
-# time from the start to the window on the screen, the median of eleven. Needs Xvfb, xdotool, cc
-# and python3 (scripts/packages.txt); cpack for the package row.
+# decoded, there); each run's trace must show it reached what it was written for. The cost of a
+# question as play goes on is bench_question_cost's: 1000 questions undrawn (median of three), 250
+# drawn. Launch is the time from the start to the window on the screen, the median of eleven.
+# Needs Xvfb, xdotool, cc and python3 (scripts/packages.txt); cpack for the package row.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -127,25 +128,17 @@ activities() { # N
     done
 }
 
-# The scripted play of the memory rows and of the cost per question: a child who knows every
-# answer plays ten questions of each activity alone, 50 and 100 of the first, and one who plays
-# all of them until fifty stamps are printed. The scripts are written once, headless and undrawn;
-# replayed with --drawn they play the same game.
+# The scripted play of the memory rows: a child who knows every answer plays ten questions of each
+# activity alone, and one who plays all of them until fifty stamps are printed. The scripts are
+# written once, headless and undrawn; replayed with --drawn they play the same game.
 echo "writing the scripted play (bench/autoplay.py) ..."
 # shellcheck disable=SC2046
 bench/autoplay.py play "$GAME" "$WORK/play-0.txt" --stamps 50 $(activities 0) >/dev/null &
 writers=$!
-# shellcheck disable=SC2046
-bench/autoplay.py play "$GAME" "$WORK/play-1-50.txt" --questions 50 $(activities 1) >/dev/null &
-writers="$writers $!"
-# shellcheck disable=SC2046
-bench/autoplay.py play "$GAME" "$WORK/play-1-100.txt" --questions 100 $(activities 1) >/dev/null &
-writers="$writers $!"
 for n in $(seq 18); do
     # shellcheck disable=SC2046
     bench/autoplay.py play "$GAME" "$WORK/play-$n.txt" --questions 10 $(activities "$n") >/dev/null
 done
-# shellcheck disable=SC2086
 wait $writers
 
 # Peak memory of the scripted play of activity N drawn (0: the fifty stamps), after checking in
@@ -301,20 +294,25 @@ for size in $SIZES; do
         "$(verdict "$r" 2)"
 done
 
-echo "--- the cost of a question as play goes on (activity 1 drawn, software renderer)"
-# CPU seconds of a drawn run of a script.
-cpu_of_play() { # script
-    SDL_RENDER_DRIVER=software /usr/bin/time -f '%U %S' -o "$WORK/time.txt" "$GAME" --headless --drawn \
-        $(activities 1) --script "$1" >/dev/null 2>&1 || true
-    awk '{printf "%.3f\n", $1 + $2}' "$WORK/time.txt"
-}
-c10=$(cpu_of_play "$WORK/play-1.txt")
-c50=$(cpu_of_play "$WORK/play-1-50.txt")
-c100=$(cpu_of_play "$WORK/play-1-100.txt")
-early=$(awk -v a="$c10" -v b="$c50" 'BEGIN {printf "%.1f", (b - a) / 40 * 1000}')
-late=$(awk -v a="$c50" -v b="$c100" 'BEGIN {printf "%.1f", (b - a) / 50 * 1000}')
-r=$(ratio "$late" "$early")
-row "CPU per question, questions 51-100 / 11-50" "$late ms" "$early ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
+echo "--- the cost of a question as play goes on (bench_question_cost: every activity, a stamp at every board)"
+# CPU ms per question of questions 11-100 and 501-1000 of a run undrawn (every frame still built
+# and compared); median of three.
+early=() late=()
+for _ in 1 2 3; do
+    taskset -c "$GAME_CPUS" "$BUILD/bench/bench_question_cost" --undrawn 1000 >"$WORK/questions.txt"
+    early+=("$(awk '/questions +11- +100:/ {print $3}' "$WORK/questions.txt")")
+    late+=("$(awk '/questions +501-1000:/ {print $3}' "$WORK/questions.txt")")
+done
+e=$(printf '%s\n' "${early[@]}" | median)
+l=$(printf '%s\n' "${late[@]}" | median)
+r=$(ratio "$l" "$e")
+row "CPU per question undrawn, questions 501-1000 / 11-100" "$l ms" "$e ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
+# Drawn by the software renderer (the frames painted too), once: 250 questions.
+taskset -c "$GAME_CPUS" "$BUILD/bench/bench_question_cost" 250 >"$WORK/questions.txt"
+e=$(awk '/questions +11- +100:/ {print $3}' "$WORK/questions.txt")
+l=$(awk '/questions +101- +250:/ {print $3}' "$WORK/questions.txt")
+r=$(ratio "$l" "$e")
+row "CPU per question drawn, questions 101-250 / 11-100" "$l ms" "$e ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
 
 echo "--- engine benchmarks (Google Benchmark, 1280x720)"
 taskset -c "$GAME_CPUS" "$BUILD/bench/bench_engine_frame" --benchmark_filter=none 2>/dev/null | sed 's/^/    /'
