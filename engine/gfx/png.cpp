@@ -43,6 +43,7 @@ std::string pngProblem(const std::string& bytes) {
     if (bytes.size() < 33 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return "it is not a PNG picture";
     const std::uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+    if (w == 0 || h == 0) return "it claims no pixels";
     if (w > kMaxImageSide || h > kMaxImageSide)
         return "it claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
                std::to_string(kMaxImageSide) + " a side";

@@ -115,8 +115,10 @@ struct Textures::Impl {
         page.texture = made;
         return made;
     }
-    // An image file of `folder` at this density, cached by path; null when it cannot be had
-    // (logged unless `quiet`).
+    // An image file of `folder` at this density, cached by path, its size read from the file's
+    // header; null when it cannot be had (logged unless `quiet`). Like a page, it is decoded when
+    // first drawn: the next screen, built while the last one still holds its pictures, takes
+    // their memory only once they are gone.
     std::shared_ptr<Texture> file(const std::string& folder, const std::string& name, float density,
                                   bool quiet) {
         const std::string key = folder + "/" + name;
@@ -124,13 +126,11 @@ struct Textures::Impl {
             if (auto held = it->second.lock()) return held;
         if (missingFiles.count(key)) return nullptr;
         const auto bytes = quiet && !assetExists(folder, name) ? std::nullopt : readAsset(folder, name);
-        Image image;
+        int w = 0, h = 0;
         if (!bytes) {
             if (!quiet) warn("cannot read the image %s", assetLabel(folder, name).c_str());
-        } else if (decodeImage(*bytes, assetLabel(folder, name), image)) {
-            const int w = image.width, h = image.height;
-            auto texture = keep(std::make_shared<PixelTexture>(
-                w, h, density, std::make_shared<const Image>(std::move(image)), folder, name));
+        } else if (imageSize(*bytes, assetLabel(folder, name), w, h)) {
+            auto texture = keep(std::make_shared<PixelTexture>(w, h, density, nullptr, folder, name));
             files[key] = texture;
             return texture;
         }

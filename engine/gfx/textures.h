@@ -51,8 +51,9 @@ class Textures {
     void choosePictures(float pixelsPerUnit);
     int density() const;  // 1 or 2, of the chosen set
 
-    // An image file from the asset folder "images/" (shared by name while held); null and one log
-    // line if the file is missing or unreadable.
+    // An image file from the asset folder "images/" (shared by name while held), decoded when
+    // first drawn; null and one log line if the file is missing or its header unreadable (a
+    // picture that then cannot be decoded logs once and stays empty).
     std::shared_ptr<Texture> image(const std::string& name);
     // The pixels behind a cached texture (for re-creating it on another renderer).
     const Image* pixels(const Texture* texture) const;

@@ -223,15 +223,17 @@ TEST_F(RendererTest, CachedTexturesSurviveTheirFirstRenderer) {
     auto first = std::make_unique<Canvas>(8, 8);
     engine::Textures::get().setRenderer(&first->renderer());
     auto red = engine::Textures::get().image("red.png");
-    ASSERT_TRUE(red);
+    auto green = engine::Textures::get().fromImage(solid(4, 4, {0, 255, 0, 255}));
+    ASSERT_TRUE(red && green);
     engine::Textures::get().setRenderer(nullptr);
     first.reset();  // the window's renderer is gone (Android loses its surface this way)
 
-    // A new renderer gets its own copy of every cached texture as soon as it is set.
+    // A new renderer gets its own copy of every texture made from pixels as soon as it is set; a
+    // picture file is read again when first drawn.
     CaptureRenderer capture;
     engine::Textures::get().setRenderer(&capture);
     ASSERT_EQ(capture.made.size(), 1u);
-    EXPECT_EQ(capture.made[0].rgba, engine::Textures::get().pixels(red.get())->rgba);
+    EXPECT_EQ(capture.made[0].rgba, engine::Textures::get().pixels(green.get())->rgba);
 
     Canvas second(8, 8);
     engine::Textures::get().setRenderer(&second.renderer());

@@ -202,6 +202,9 @@ TEST_F(GpuSpriteTest, PicturesAreDecodedOnceWhenNeededAndReadAgainForANewRendere
     scene->add(engine::Sprite::createWithFile("red.png"))->setPosition(150, 150);
     engine::Director::get().runWithScene(std::move(scene));
     engine::Director::get().step();
+    // A screen is built while the last one still holds its pictures: it decodes its own only
+    // once it is drawn, when the last one's are gone.
+    EXPECT_TRUE(gpu.made.empty()) << "a picture file is not decoded before it is drawn";
     engine::Director::get().draw(gpu);
     ASSERT_EQ(gpu.made.size(), 2u);  // the picture file and the page, each once
     EXPECT_EQ(textures.pixels(textures.image("red.png").get()), nullptr) << "kept beside the GPU's copy";

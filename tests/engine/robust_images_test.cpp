@@ -110,11 +110,15 @@ TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
         EXPECT_NE(lines_[0].find(file), std::string::npos) << lines_[0];
         EXPECT_NE(lines_[0].find(c.logged), std::string::npos) << lines_[0];
 
+        // A picture whose header cannot be read is refused at once, one whose pixels cannot be
+        // decoded when it is first drawn: one line either way, and nothing of it is painted.
         engine::Textures::reset();
+        lines_.clear();
         auto sprite = engine::Sprite::createWithFile(file);
-        EXPECT_EQ(sprite->contentSize(), (engine::Size{}));
         auto& drawn = drawScene(std::move(sprite));
-        EXPECT_TRUE(drawn.draws.empty());
+        engine::Director::get().draw(drawn);
+        EXPECT_EQ(lines_.size(), 1u);
+        for (const auto& call : drawn.draws) EXPECT_EQ(call.texture, nullptr);
     }
 
     // A folder where a picture should be, and the good picture still loads beside them all.
