@@ -30,6 +30,6 @@ PickOneContent Game2::chooseContent() {
                                  Utilities::localizedSound(d + ".mp3")});
     }
     content.banner = {"Paint the number " + asked + ".", "paint_number_x", asked};
-    content.voice = {"qgame2.mp3", asked + ".mp3", 1.6f, kDelays};
+    content.voice = {"qgame2.mp3", asked + ".mp3", 1.6f, kDelays, "", "q" + asked + ".mp3"};
     return content;
 }

@@ -43,7 +43,8 @@ PickOneContent Game7::chooseContent() {
                                  Utilities::localizedSound(Utilities::append("s", n, ".mp3"))});
     }
     content.banner = {std::string("Paint the ") + kEnglishEndings[asked - 1], "paint_x", ""};
-    content.voice = {"qgame7.mp3", Utilities::append("s", asked, ".mp3"), 0.9f, kDelays};
+    content.voice = {"qgame7.mp3", Utilities::append("s", asked, ".mp3"), 0.9f, kDelays,
+                     "",           Utilities::append("qs", asked, ".mp3")};
     return content;
 }
 

@@ -91,7 +91,9 @@ void Activity::speak(const QuestionVoice& voice) {
         if (d == voice.delays.end()) return;
         delay = d->seconds;
     }
-    q->playSound(Utilities::localizedSound(voice.question), delay, Utilities::localizedSound(voice.word));
+    const bool together = delay < 0.05f && !voice.togetherWord.empty();
+    q->playSound(Utilities::localizedSound(voice.question), delay,
+                 Utilities::localizedSound(together ? voice.togetherWord : voice.word));
 }
 
 void Activity::gameDone() {

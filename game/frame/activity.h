@@ -26,12 +26,17 @@ struct LanguageDelay {
 // is no second sound, and an empty table lets every language speak at once. A question recorded
 // whole in the other languages names that recording in localQuestion (before localisation):
 // they speak it alone at once instead, as "qgame16-1.mp3" stands for the English "qgame161.mp3".
+// A word that is also said at a tap or in a count names the question's own copy of it in
+// togetherWord ("q3.mp3" for "3.mp3"): where the word starts together with the question (its delay
+// is 0.01 s), that copy is played, as it ends where the longest asked word ends and the rest of the
+// sentence follows at once; a tap must not wait as the copy does.
 struct QuestionVoice {
     std::string question;
     std::string word;
     float englishDelay = 0;
     std::vector<LanguageDelay> delays;
     std::string localQuestion = {};  // empty: every language speaks question and word
+    std::string togetherWord = {};   // empty: the word itself also where both start together
 };
 
 // The banner: the English text, or the text-table entry of key with its first "XXXX" replaced

@@ -64,8 +64,9 @@ Replacement Recordings::replacement(const std::string& sound) {
     if (folder_.empty() || !ownVoice()) return {};
     index();
     const auto at = bySound_.find(sound);
-    if (at == bySound_.end() || !recorded_[sound]) return {};
+    if (at == bySound_.end()) return {};
     const VoiceLine& line = lines_[static_cast<std::size_t>(at->second)];
+    if (!recorded_[line.sound]) return {};
     return {pathOf(line), "voices/" + code_ + "/" + line.fileName()};
 }
 
@@ -102,6 +103,7 @@ void Recordings::index() {
     std::map<std::string, int> byFile;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         bySound_[lines_[i].sound] = static_cast<int>(i);
+        for (const std::string& copy : lines_[i].copies) bySound_[copy] = static_cast<int>(i);
         byFile[lines_[i].fileName()] = static_cast<int>(i);
     }
     if (folder_.empty()) return;

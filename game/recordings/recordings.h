@@ -62,6 +62,6 @@ class Recordings {
     std::string folder_;
     std::string code_;                      // the language read, empty before
     std::vector<VoiceLine> lines_;          // of that language
-    std::map<std::string, int> bySound_;    // sound -> index in lines_
+    std::map<std::string, int> bySound_;    // sound, or a question's copy of it -> index in lines_
     std::map<std::string, bool> recorded_;  // sound -> a usable recording lies in the folder
 };

@@ -83,6 +83,12 @@ std::vector<VoiceLine> readVoiceLines(const std::string& code) {
         line.words = cells[1];
         line.nextAt = std::atof(cells[2].c_str());
         line.lead = std::atof(cells[3].c_str());
+        if (cells.size() > 4) {
+            std::istringstream copies(cells[4]);
+            for (std::string copy; copies >> copy;)
+                if (copy.rfind(prefix, 0) == 0 && copy.find('/') == std::string::npos)
+                    line.copies.push_back(copy);
+        }
         line.group = groupOf(line.base);
         lines.push_back(std::move(line));
     }

@@ -26,6 +26,8 @@ struct VoiceLine {
     std::string words;
     double nextAt = 0;  // when the sound after it starts, from its own start (0: nothing follows)
     double lead = 0;    // the pause before its voice, where the asked word is said first
+    // The question's own copies of a word, which play the parent's take of it too ("jp_q3.mp3").
+    std::vector<std::string> copies;
     Group group = Group::more;
 
     // The file a parent's recording of it is kept in: "l1.wav".

@@ -146,3 +146,37 @@ TEST_F(RecordedVoice, ALineEspeakReadsWithAnotherLanguagesVoiceFailsTheBuildUnti
 }
 
 }  // namespace
+
+// Asked words that are also said at a tap: the question plays its own copies, made from the words'
+// lines (or their recordings) and moved to end together; the words themselves start at once, and
+// the parents' recorder gets one line per word, naming its copy.
+TEST_F(RecordedVoice, AQuestionsCopiesOfItsWordsEndTogetherAndTheWordsStartAtOnce) {
+    write("lines.tsv", "qgame2.mp3\tis the number to paint\n1.mp3\tone\n2.mp3\tseventy seven\n");
+    write("delays.tsv", "en\tqgame2.mp3\t0.01\t1.mp3 2.mp3\tcopies end together\n");
+    write("spacings.tsv", "");
+    write("names.txt", "qgame2.mp3\n1.mp3\n2.mp3\nq1.mp3\nq2.mp3\n");
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "1.wav recorded" : "all synthesised");
+        if (recorded) writeTake(dir_ / "recorded/1.wav", 0.4);
+        ToolRun run = speak("en", " --table " + p("table.tsv"));
+        ASSERT_EQ(run.status, 0) << run.report;
+        EXPECT_NE(run.report.find(recorded ? "2 recorded, 3 synthesised" : "0 recorded, 5 synthesised"),
+                  std::string::npos)
+            << run.report;
+        Span one = soundingSpan(decode(p("out/1.mp3")).samples);
+        Span copyOfOne = soundingSpan(decode(p("out/q1.mp3")).samples);
+        Span copyOfTwo = soundingSpan(decode(p("out/q2.mp3")).samples);
+        Span rest = soundingSpan(decode(p("out/qgame2.mp3")).samples);
+        EXPECT_LT(one.start, 0.03);
+        EXPECT_NEAR(copyOfOne.end - copyOfOne.start, one.end - one.start, 0.05);
+        EXPECT_GT(copyOfOne.start, 0.1);
+        EXPECT_NEAR(copyOfOne.end, copyOfTwo.end, 0.02);
+        EXPECT_LE(rest.start - copyOfOne.end, 0.15);
+        EXPECT_GT(rest.start, copyOfTwo.end);
+        std::ifstream in(dir_ / "table.tsv");
+        const std::string table(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(table.find("\n1.mp3\tone\t"), std::string::npos) << table;
+        EXPECT_NE(table.find("\tq1.mp3\n"), std::string::npos) << table;
+        EXPECT_EQ(table.find("\nq1.mp3"), std::string::npos) << table;
+    }
+}

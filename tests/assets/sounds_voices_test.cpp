@@ -2,9 +2,9 @@
 // long silences, not dragging on, starting right away; and each question that another recording
 // follows is over before that one starts (where both start together, the question leaves room for
 // the asked word), without keeping the child waiting for the asked word, and where the asked words
-// end together the rest of the sentence follows each of them without a pause; sounds the game plays one
-// after another at a fixed pace are each over before the next; and the two Chinese scripts share
-// a clip only where their lines read alike.
+// (or the question's own copies of them) end together the rest of the sentence follows each of them
+// without a pause; sounds the game plays one after another at a fixed pace are each over before the
+// next; and the two Chinese scripts share a clip only where their lines read alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,10 +102,13 @@ TEST(Voices, QuestionsFitTheDelayBeforeTheAskedWord) {
         std::getline(cells, delayText, '\t');
         std::getline(cells, askedText, '\t');
         std::getline(cells, endTogether, '\t');
+        // The question plays its own copy of each word, "q3.mp3" for "3.mp3", where the mark says so.
+        const bool copies = endTogether == "copies end together";
         std::istringstream askedWords(askedText);
         std::vector<std::string> asked;
-        for (std::string w; askedWords >> w;) asked.push_back(w);
-        const double longestWait = endTogether == "end together" ? kLongestGapInside : kLongestWaitAfterWord;
+        for (std::string w; askedWords >> w;) asked.push_back(copies ? "q" + w : w);
+        const double longestWait =
+            copies || endTogether == "end together" ? kLongestGapInside : kLongestWaitAfterWord;
         double delay = std::atof(delayText.c_str());
         Decoded q = decode(withCode(code, question));
         ASSERT_TRUE(q.ok) << withCode(code, question) << ": " << q.error;

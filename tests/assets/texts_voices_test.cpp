@@ -51,6 +51,21 @@ std::map<std::string, std::string> readLines(const std::string& code) {
     return lines;
 }
 
+// The question's own copies of asked words ("q3.mp3"), which say their word's line: code -> copies.
+std::map<std::string, std::set<std::string>> questionCopies() {
+    std::ifstream in(kSource / "assets/src/voices/delays.tsv");
+    std::map<std::string, std::set<std::string>> copies;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (cells.size() < 5 || cells[4] != "copies end together") continue;
+        std::istringstream words(cells[3]);
+        for (std::string w; words >> w;) copies[cells[0]].insert("q" + w);
+    }
+    return copies;
+}
+
 void expectExactly(const std::string& code, const std::vector<std::string>& wanted) {
     const auto lines = readLines(code);
     EXPECT_EQ(lines.count(""), 0u) << code
@@ -76,16 +91,20 @@ TEST(VoiceLines, EnglishSpeaksEveryVoicePlayedUnderItsPlainName) {
 }
 
 TEST(VoiceLines, EveryOtherLanguageSpeaksEverySoundPlayedWithItsPrefix) {
-    // The same sounds in every language, and a language's own ones (the Korean counting words).
+    // The same sounds in every language, and a language's own ones (the Korean counting words);
+    // a question's copy of a word says the word's line and has none of its own.
     const auto localised = namesIn("sound-names-localised.txt");
     ASSERT_EQ(localised.size(), 93u);
     const std::set<std::string> shared(localised.begin(), localised.end());
+    auto copies = questionCopies();
+    ASSERT_EQ(copies["jp"].size(), 21u);
     for (const auto& code : kOtherLanguages) {
         std::vector<std::string> wanted = localised;
         for (const auto& name : namesIn("sound-files-prefixed.txt")) {
             const std::string prefix = code + "_";
-            if (name.rfind(prefix, 0) == 0 && !shared.count(name.substr(prefix.size())))
-                wanted.push_back(name.substr(prefix.size()));
+            const std::string base = name.substr(prefix.size());
+            if (name.rfind(prefix, 0) == 0 && !shared.count(base) && !copies[code].count(base))
+                wanted.push_back(base);
         }
         expectExactly(code, wanted);
     }

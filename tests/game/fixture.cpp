@@ -122,7 +122,8 @@ void writeTextTable(const fs::path& dir) {
         << "\"please_rate_us\": {\"en\": \"Please rate us\", \"ru\": \"" << longText << "\"}}\n";
 }
 
-// The recorder's line tables: a question followed by its letter, three letters, a counted number.
+// The recorder's line tables: a question followed by its letter, three letters, a counted number;
+// in Japanese a number said first in its question, by the question's own copy of it.
 void writeLineTables(const fs::path& dir) {
     fs::create_directories(dir);
     for (const std::string code : {"en", "fr"}) {
@@ -135,6 +136,10 @@ void writeLineTables(const fs::path& dir) {
             << p << "l3.mp3\tC\t0.000\t0.000\n"
             << p << "1.mp3\tone\t0.700\t0.000\n";
     }
+    std::ofstream(dir / "jp.tsv")
+        << "# file\twords\tnext sound at\tpause before the voice\tthe question's copies\n"
+        << "jp_qgame2.mp3\tno suuji o nutte ne\t0.000\t0.680\n"
+        << "jp_3.mp3\tsan\t0.680\t0.000\tjp_q3.mp3\n";
 }
 
 const std::string& fakeAssets() {

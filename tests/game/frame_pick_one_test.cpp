@@ -68,6 +68,45 @@ TEST_F(PickOneTest, ItemSoundsAreLocalisedForNumbersAndShapes) {
     EXPECT_NEAR(whenHeard("ru_s5.mp3"), 1.02, kFrameSeconds + 1e-6);
 }
 
+TEST_F(PickOneTest, AWordSaidFirstIsTheQuestionsOwnCopyAndATapSaysTheWordItself) {
+    // Where the word starts together with the question, the copy ends where the longest word does;
+    // a tap on the same picture must say its name at once, so it plays the word itself.
+    struct Case {
+        const char* code;
+        int activity;
+        const char* question;
+        const char* asked;  // heard with the question
+        double at;
+        const char* tapped;  // heard 0.4 s after a tap on the asked picture
+    };
+    const Case cases[] = {
+        {"jp", 2, "jp_qgame2.mp3", "jp_q3.mp3", 0.01, "jp_3.mp3"},
+        {"ko", 2, "ko_qgame2.mp3", "ko_q3.mp3", 0.01, "ko_3.mp3"},
+        {"fa", 2, "fa_qgame2.mp3", "fa_3.mp3", 1.95, "fa_3.mp3"},
+        {"jp", 7, "jp_qgame7.mp3", "jp_qs3.mp3", 0.01, "jp_s3.mp3"},
+        {"ko", 7, "ko_qgame7.mp3", "ko_qs3.mp3", 0.01, "ko_s3.mp3"},
+        {"fa", 7, "fa_qgame7.mp3", "fa_qs3.mp3", 0.01, "fa_s3.mp3"},
+        {"ru", 7, "ru_qgame7.mp3", "ru_s3.mp3", 1.02, "ru_s3.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " game" + std::to_string(c.activity));
+        setLanguage(c.code);
+        // The first picture is the asked one: 3 in the digits, the heart in the shapes.
+        const double shown = now();
+        PickOneActivity* game = c.activity == 2 ? static_cast<PickOneActivity*>(start<Game2>(2, {0, 3, 0}))
+                                                : start<Game7>(7, {0, 2, 0});
+        ASSERT_NE(game, nullptr);
+        wait(2.5);
+        EXPECT_NEAR(whenHeard(c.question, shown) - shown, 0, kFrameSeconds + 1e-6);
+        EXPECT_NEAR(whenHeard(c.asked, shown) - shown, c.at, kFrameSeconds + 1e-6);
+        const double tapped = now();
+        tap(*game->items()[0]);
+        wait(0.6);
+        EXPECT_NEAR(whenHeard(c.tapped, tapped) - tapped, 0.4, kFrameSeconds + 1e-6);
+        if (std::string(c.asked) != c.tapped) EXPECT_LT(whenHeard(c.asked, tapped), 0);
+    }
+}
+
 TEST_F(PickOneTest, TheShapeBannerTakesTheNameFromTheTableOnlyOutsideEnglish) {
     useTexts(R"({"paint_x": {"en": "Paint the XXXX.", "fr": "Colorie XXXX."},
         "pentagon": {"en": "pentagon", "fr": "le pentagone"}})");

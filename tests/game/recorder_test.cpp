@@ -15,6 +15,8 @@
 #include "engine/platform/log.h"
 #include "fixture.h"
 #include "game/app/screens.h"
+#include "game/frame/item_choice.h"
+#include "game/frame/pick_one.h"
 #include "game/menus/settings.h"
 #include "game/recordings/recordings.h"
 #include "game/util/settings_keys.h"
@@ -210,6 +212,29 @@ TEST_F(RecorderTest, AKeptTakeIsStoredTrimmedAndLevelledAndHeardInTheQuestionUnt
     EXPECT_EQ(letter.find("recorded"), std::string::npos) << letter;  // the game's own "A" again
     EXPECT_NEAR(whenHeard("fr_l1.mp3") - whenHeard("fr_qgame1.mp3"), recordedGap,
                 kFrameSeconds / 2);  // the same frame
+}
+
+TEST_F(RecorderTest, ANumberRecordedOnceIsHeardAtATapAndInTheQuestionsOwnCopy) {
+    // Japanese says the number first with its own copy; a parent records the number only once.
+    setLanguage("jp");
+    recordAndKeep("jp_3.mp3", VoiceLine::Group::numbers, 0.4);
+    Recorder* recorder = openRecorder();
+    recorder->showGroup(VoiceLine::Group::numbers, 0);
+    EXPECT_EQ(rowOf(*recorder, "jp_q3.mp3"), -1);  // no line of its own
+
+    log_.clear();
+    auto* game = playOnly<PickOneActivity>(2, {0, 3, 0});
+    ASSERT_NE(game, nullptr);
+    wait(1);
+    const std::vector<Heard> copy = effectsWith("\"name\":\"jp_q3.mp3\"");
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_NE(copy[0].fields.find("\"recorded\":\"voices/jp/3.wav\""), std::string::npos) << copy[0].fields;
+    tap(*game->items()[0]);
+    wait(0.6);
+    const std::vector<Heard> tapped = effectsWith("\"name\":\"jp_3.mp3\"");
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_NE(tapped[0].fields.find("\"recorded\":\"voices/jp/3.wav\""), std::string::npos)
+        << tapped[0].fields;
 }
 
 TEST_F(RecorderTest, ARefusedTakeSaysWhyAndKeepsNothing) {

@@ -14,8 +14,10 @@
 // leading pause as long as the longest asked word, and asked words are kept short enough that the
 // shortest of them is not followed by a long wait; where the asked words are heard only in that
 // question, each starts late enough to end where the longest does, so the rest follows every word
-// at once. A word too short for a small child to catch is
-// spoken more slowly. The cheers are said by a small crowd of voices.
+// at once. Asked words that are also said at a tap or in a count cannot wait: the question has
+// its own copy of each ("q3.mp3" says the words of "3.mp3"), made the same way and moved to end
+// together. A word too short for a small child to catch is spoken more slowly. The cheers are said
+// by a small crowd of voices.
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,10 +77,16 @@ using Names = std::vector<std::string>;
 
 struct Delay {
     double seconds = 0;
-    Names askedWords;          // only where both start together
-    bool endTogether = false;  // the asked words are heard only here: each ends where the longest does
+    Names askedWords;                           // as the question plays them, only where both start together
+    bool endTogether = false;                   // each asked word ends where the longest does
+    std::map<std::string, std::string> copyOf;  // a question's own copy of a word -> that word
     bool together() const { return seconds < 0.05; }
 };
+
+// The marks of the last column of the delay table: the asked words themselves are moved, or the
+// question has its own copies of them, "q" + the word's name.
+const std::string kEndTogether = "end together";
+const std::string kCopiesEndTogether = "copies end together";
 
 struct Made {
     std::string key;
@@ -398,6 +406,12 @@ struct Tables {
     std::set<std::string> expectedSet;
     std::set<std::string> askedTogether;          // words asked before a question that starts with them
     std::map<std::string, std::string> endsWith;  // an asked word -> the question whose words end together
+    std::map<std::string, std::string> copyOf;    // a question's own copy of a word -> that word
+    // The line the sound says, or its recording says: a copy's are its word's.
+    std::string source(const std::string& base) const {
+        auto c = copyOf.find(base);
+        return c == copyOf.end() ? base : c->second;
+    }
     Chorus chorus;
     int missing = 0;  // expected sounds without a line
     bool complete() const { return missing == 0; }
@@ -458,9 +472,18 @@ std::map<std::string, Delay> readDelays(const Options& o) {
         std::fprintf(stderr, "warning: cannot read %s, no delay checks\n", o.delays.c_str());
     for (const TableRow& r : rows) {
         if (r.cells.size() < 3 || r.cells[0] != o.code) continue;
-        delays[r.cells[1]] =
-            Delay{std::atof(r.cells[2].c_str()), r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{},
-                  r.cells.size() > 4 && r.cells[4] == "end together"};
+        const std::string mark = r.cells.size() > 4 ? r.cells[4] : "";
+        Delay d{std::atof(r.cells[2].c_str()),
+                r.cells.size() > 3 ? splitAtSpaces(r.cells[3]) : Names{},
+                mark == kEndTogether || mark == kCopiesEndTogether,
+                {}};
+        if (mark == kCopiesEndTogether) {
+            for (std::string& w : d.askedWords) {
+                d.copyOf["q" + w] = w;
+                w = "q" + w;
+            }
+        }
+        delays[r.cells[1]] = d;
     }
     return delays;
 }
@@ -492,6 +515,14 @@ bool readTables(const Options& o, Tables& t) {
     if (!o.pronounce.empty() && !readPronunciations(o.pronounce, o.code, t.pronunciations))
         std::fprintf(stderr, "warning: cannot read %s, every word is read as written\n", o.pronounce.c_str());
     t.delays = readDelays(o);
+    for (const auto& [base, d] : t.delays) {
+        for (const auto& [copy, word] : d.copyOf) {
+            t.copyOf[copy] = word;
+            t.askedTogether.insert(word);
+            auto w = t.words.find(word);
+            if (w != t.words.end()) t.words[copy] = w->second;
+        }
+    }
     t.spacings = readSpacings(o);
     t.expected = readNameList(o.names);
     t.expectedSet = std::set<std::string>(t.expected.begin(), t.expected.end());
@@ -522,8 +553,9 @@ Plan plan(const Options& o, const Tables& t) {
     for (const std::string& base : t.expected) {
         auto w = t.words.find(base);
         if (w == t.words.end()) continue;
-        Job job{base, w->second, spokenForm(base, w->second, t.pronunciations), "", 0, false, 0};
-        std::string take = o.recorded.empty() ? "" : o.recorded + "/" + recordingName(base);
+        const std::string source = t.source(base);
+        Job job{base, w->second, spokenForm(source, w->second, t.pronunciations), "", 0, false, 0};
+        std::string take = o.recorded.empty() ? "" : o.recorded + "/" + recordingName(source);
         if (!take.empty() && fs::exists(take)) {
             job.recorded = take;
             ++p.recorded;
@@ -629,7 +661,7 @@ void writeSheets(const Options& o, const Tables& t, const std::map<std::string, 
     std::vector<SheetLine> sheet;
     for (const std::string& base : t.expected) {
         auto w = t.words.find(base);
-        if (w == t.words.end()) continue;
+        if (w == t.words.end() || t.copyOf.count(base)) continue;  // a copy is made from its word's take
         auto d = t.delays.find(base);
         std::string budget = "at least 0.3 s";
         double longest = t.askedTogether.count(base) ? kLongestAskedWord : 0;
@@ -683,12 +715,15 @@ void reportTooLong(const char* level, const Options& o, const std::string& base,
 }
 
 // What the parents' recorder needs of every line, packaged with the game: its words, when the
-// sound after it starts (0: nothing follows it) and the pause its place leaves before its voice.
-// A take the recorder keeps fits the same places as every packaged clip.
+// sound after it starts (0: nothing follows it), the pause its place leaves before its voice and
+// the question's own copies of it, which play a parent's take of it too (a copy is no line of its
+// own: a parent says the word once). A take the recorder keeps fits the same places as every
+// packaged clip.
 bool writeLineTable(const Options& o, const Tables& t, const Plan& p) {
     std::map<std::string, double> nextAt, lead;
+    std::map<std::string, std::string> copies;
     auto follow = [&](const std::string& base, double at) {
-        auto [it, fresh] = nextAt.emplace(base, at);
+        auto [it, fresh] = nextAt.emplace(t.source(base), at);
         if (!fresh) it->second = std::min(it->second, at);
     };
     for (const Job& job : p.first)
@@ -697,14 +732,22 @@ bool writeLineTable(const Options& o, const Tables& t, const Plan& p) {
         lead[job.base] = job.room;
         for (const std::string& w : t.delays.at(job.base).askedWords) follow(w, job.room);
     }
-    std::string text = "# file\twords\tnext sound at (s, 0: none)\tpause before the voice (s)\n";
+    for (const std::string& base : t.expected) {
+        if (!t.copyOf.count(base)) continue;
+        std::string& list = copies[t.source(base)];
+        list += (list.empty() ? "" : " ") + fileName(o.code, base);
+    }
+    std::string text =
+        "# file\twords\tnext sound at (s, 0: none)\tpause before the voice (s)\tthe question's copies\n";
     for (const std::string& base : t.expected) {
         auto w = t.words.find(base);
-        if (w == t.words.end()) continue;
+        if (w == t.words.end() || t.copyOf.count(base)) continue;
         char times[64];
-        std::snprintf(times, sizeof times, "\t%.3f\t%.3f\n", nextAt.count(base) ? nextAt[base] : 0.0,
+        std::snprintf(times, sizeof times, "\t%.3f\t%.3f", nextAt.count(base) ? nextAt[base] : 0.0,
                       lead.count(base) ? lead[base] : 0.0);
-        text += fileName(o.code, base) + "\t" + oneLine(w->second) + times;
+        auto c = copies.find(base);
+        text += fileName(o.code, base) + "\t" + oneLine(w->second) + times +
+                (c == copies.end() ? "" : "\t" + c->second) + "\n";
     }
     return writeFile(o.table, text);
 }
