@@ -161,9 +161,15 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
     mixIn(static_cast<std::uint64_t>(count));
     const auto* bytes = reinterpret_cast<const unsigned char*>(mine);
     const std::size_t size = sizeof(Vertex) * static_cast<std::size_t>(count);
-    for (std::size_t i = 0; i < size; i += 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        mixIn(word);
+    }
+    if (i < size) {
         std::uint64_t word = 0;
-        std::memcpy(&word, bytes + i, std::min<std::size_t>(8, size - i));
+        std::memcpy(&word, bytes + i, size - i);
         mixIn(word);
     }
 
