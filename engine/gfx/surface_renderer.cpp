@@ -204,6 +204,9 @@ SDL_BlendMode sdlBlend(Blend blend) {
 // Scaled copies are made in tiles of this many pixels a side, and kept up to this many bytes.
 constexpr int kTile = 64;
 constexpr std::size_t kTileBudget = 8u << 20;
+// A size a picture is no longer shown at is kept this many painted frames: longer than a pulse
+// takes to come back to it (0.7 s), shorter than the sizes a picture grows through pile up.
+constexpr std::uint64_t kOtherSizeFrames = 48;
 
 // A tile of a scaled copy: the picture's serial, the part shown, the size it is shown at, the
 // flips and the tile's column and row.
@@ -257,11 +260,13 @@ struct SurfaceRenderer::Impl {
     SDL_Renderer* rasteriser = nullptr;  // SDL's, for what is not an upright rectangle
     struct Tile {
         SDL_Surface* surface;
-        std::uint64_t used;  // the tile count when last drawn
+        std::uint64_t used;   // the tile count when last drawn
+        std::uint64_t frame;  // the painted frame it was last drawn in
     };
     std::map<TileKey, Tile> tiles;
     std::size_t tileBytes = 0;
     std::uint64_t tilesDrawn = 0;
+    std::uint64_t framesPainted = 0;
     struct Uploaded {
         SDL_Texture* texture;
         bool alive;
@@ -351,6 +356,7 @@ struct SurfaceRenderer::Impl {
                           q.dst.h,    q.flipX, q.flipY, column, row};
         if (auto it = tiles.find(key); it != tiles.end()) {
             it->second.used = ++tilesDrawn;
+            it->second.frame = framesPainted;
             return it->second.surface;
         }
         const PixelRect block{column * kTile, row * kTile, std::min(kTile, q.dst.w - column * kTile),
@@ -362,7 +368,7 @@ struct SurfaceRenderer::Impl {
         }
         scaleBilinear({&t.image(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY}, q.dst.w, q.dst.h, block,
                       static_cast<std::uint8_t*>(s->pixels), s->pitch);
-        tiles.emplace(key, Tile{s, ++tilesDrawn});
+        tiles.emplace(key, Tile{s, ++tilesDrawn, framesPainted});
         tileBytes += bytesOf(s);
         if (tileBytes > kTileBudget) trimTiles();
         return s;
@@ -488,17 +494,22 @@ struct SurfaceRenderer::Impl {
         paintScratch(area, blend, clip);
     }
 
-    // Keeps the scaled tiles of the pictures and the uploads of what this frame shows; the rest
-    // goes.
+    // Keeps the scaled tiles of the pictures and the uploads of what this frame shows, but not
+    // for long the sizes a part of a picture it shows at another size was shown at; the rest goes.
     void keepOnly(const Frame& frame, Renderer& owner) {
         for (auto& [key, u] : uploaded) u.alive = false;
         std::set<std::uint64_t> shown;
+        using Part = std::tuple<std::uint64_t, float, float, float, float, bool, bool>;
+        std::map<Part, std::set<std::pair<int, int>>> sizes;  // of each part shown
         for (const Call& call : frame.calls) {
             const auto* t = static_cast<const SurfaceTexture*>(owner.own(call.texture));
             if (!t) continue;
             shown.insert(t->serial());
             eachQuad(
-                frame, call, t, [](const Quad&) {},
+                frame, call, t,
+                [&](const Quad& q) {
+                    sizes[{t->serial(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY}].insert({q.dst.w, q.dst.h});
+                },
                 [&](const Vertex*, int) {
                     for (auto it = uploaded.lower_bound({t->serial(), INT_MIN, INT_MIN, INT_MIN, INT_MIN});
                          it != uploaded.end() && std::get<0>(it->first) == t->serial(); ++it)
@@ -506,7 +517,12 @@ struct SurfaceRenderer::Impl {
                 });
         }
         std::erase_if(tiles, [&](auto& entry) {
-            if (shown.count(std::get<0>(entry.first))) return false;
+            const auto& [serial, sx, sy, sw, sh, w, h, flipX, flipY, column, row] = entry.first;
+            const auto part = sizes.find({serial, sx, sy, sw, sh, flipX, flipY});
+            const bool otherSize = part != sizes.end() && !part->second.count({w, h});
+            const bool keep =
+                shown.count(serial) && !(otherSize && framesPainted - entry.second.frame > kOtherSizeFrames);
+            if (keep) return false;
             tileBytes -= bytesOf(entry.second.surface);
             SDL_FreeSurface(entry.second.surface);
             return true;
@@ -540,6 +556,7 @@ std::shared_ptr<Texture> SurfaceRenderer::copyOf(const std::shared_ptr<const Ima
 void SurfaceRenderer::paint(const Frame& frame, const std::vector<PixelRect>& damage) {
     Impl& impl = *impl_;
     if (!impl.target || !impl.rasteriser) return;
+    ++impl.framesPainted;
     impl.keepOnly(frame, *this);
     const PixelRect window = impl.window();
     for (const PixelRect& rect : damage) {

@@ -212,6 +212,28 @@ TEST_F(PartialPaintTest, AWindowWhosePicturesOutgrowTheKeptCopiesIsStillAFullRed
     }
 }
 
+TEST_F(PartialPaintTest, APictureThatGrowsAndComesBackToItsSizesLaterIsAFullRedrawEveryFrame) {
+    // The sizes a picture grew through are dropped a while after it left them, and made again
+    // when it shrinks through them.
+    constexpr int kW = 200, kH = 120;
+    writePng("images/ball.png", pattern(24, 24));
+    auto& director = engine::Director::get();
+    director.setWindowSize({kW, kH});
+    auto scene = engine::Scene::create();
+    auto* ball = scene->add(engine::Sprite::createWithFile("ball.png"));
+    ball->setPosition(100, 60);
+    ball->runAction(engine::sequence(engine::scaleTo(1.2f, 4), engine::scaleTo(1.2f, 1)));
+    director.runWithScene(std::move(scene));
+    Canvas kept(kW, kH);
+    for (int frame = 0; frame < 150; ++frame) {
+        director.step();
+        director.draw(kept.renderer());
+        Canvas whole(kW, kH);
+        director.draw(whole.renderer());
+        ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
+    }
+}
+
 TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
     constexpr int kW = 200, kH = 120;
     writePng("images/ball.png", pattern(24, 24));
