@@ -43,6 +43,19 @@ void drawNode(Node& node, Renderer& renderer, const Transform& parent, float par
     for (auto it = below; it != kids.end(); ++it) drawNode(**it, renderer, world, opacity);
 }
 
+// Shows `scene`, laid out for its content size, whole and centred in `frame`.
+void fitInto(Scene& scene, Size frame) {
+    const Size laid = scene.contentSize();
+    if (laid == frame || laid.width <= 0 || laid.height <= 0) {
+        scene.setScale(1);
+        scene.setPosition(0, 0);
+        return;
+    }
+    const float s = std::min(frame.width / laid.width, frame.height / laid.height);
+    scene.setScale(s);
+    scene.setPosition((frame.width - laid.width * s) / 2, (frame.height - laid.height * s) / 2);
+}
+
 void collectBackKeyNodes(Node& node, std::vector<Node*>& out) {
     if (node.isBackKeyEnabled()) out.push_back(&node);
     for (Node* c : node.children()) collectBackKeyNodes(*c, out);
@@ -86,8 +99,15 @@ Director::~Director() {
 void Director::setWindowSize(Size pixels) {
     if (pixels == windowSize_) return;
     windowSize_ = pixels;
-    if (running_) running_->setContentSize(pixels);
     dirty_ = true;
+    if (running_) fitRunning();
+}
+
+void Director::fitRunning() {
+    // Not while another scene is on its way: that one is fitted, or made again, as it comes.
+    if (running_->remake() && running_->contentSize() != windowSize_ && !hasPending_)
+        replaceScene(running_->remake()());
+    fitInto(*running_, windowSize_);
 }
 
 // --- scenes --------------------------------------------------------------------------------------
@@ -115,6 +135,14 @@ void Director::applyPendingScene() {
     if (!hasPending_) return;
     hasPending_ = false;
     std::unique_ptr<Scene> next = std::move(pending_);
+    // Made for a window that has changed since: made again for this one, if it can be.
+    if (next->remake() && next->contentSize() != windowSize_) {
+        std::unique_ptr<Scene> again = next->remake()();
+        if (again) {
+            retire(std::move(next));
+            next = std::move(again);
+        }
+    }
     std::unique_ptr<Scene> old = std::move(running_);
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
     auto* cutShort = dynamic_cast<TransitionScene*>(old.get());
@@ -127,6 +155,8 @@ void Director::applyPendingScene() {
     }
     // A transition keeps the old scene running underneath until it ends.
     if (transition && old) {
+        // It goes on being shown as it was, now inside the transition.
+        fitInto(*old, transition->contentSize());
         transition->takeOutgoing(std::move(old));
     } else if (old) {
         old->exitTree();
@@ -137,7 +167,7 @@ void Director::applyPendingScene() {
 
 void Director::setRunning(std::unique_ptr<Scene> scene) {
     running_ = std::move(scene);
-    running_->setContentSize(windowSize_);
+    fitInto(*running_, windowSize_);
     dirty_ = true;
     if (sceneObserver_) sceneObserver_(running_->mainLayerName());
     running_->enterTree();
@@ -151,6 +181,7 @@ void Director::endTransition(TransitionScene* transition, std::unique_ptr<Scene>
     done->exitTree();
     retire(std::move(done));
     dirty_ = true;
+    fitRunning();
 }
 
 void Director::retire(std::unique_ptr<Node> node) {

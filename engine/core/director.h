@@ -42,6 +42,10 @@ class Director {
     // --- window -------------------------------------------------------------------------------
     // The window size in pixels; the content scale factor is always 1.
     Size windowSize() const { return windowSize_; }
+    // A new window size (the page was resized, the device turned). The running scene, laid out for
+    // another size, is made again for this one if it can be (Scene::setRemake), from the next
+    // frame; else it keeps its layout, shown whole at the largest scale that fits and centred,
+    // until another scene replaces it. A scene about to run is made again the same way.
     void setWindowSize(Size pixels);
 
     // --- scenes -------------------------------------------------------------------------------
@@ -132,6 +136,8 @@ class Director {
     Director();
     void applyPendingScene();
     void setRunning(std::unique_ptr<Scene> scene);
+    // The running scene shown as the window now is: made again, or fitted to it.
+    void fitRunning();
     void deliverInput();
     void deliverTouch(const InputEvent& event);
     void deliverBackKey();

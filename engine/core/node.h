@@ -190,6 +190,7 @@ class Layer : public Node {
     static std::unique_ptr<Layer> create() { return std::make_unique<Layer>(); }
 };
 
+// A scene is laid out for the window size it was made at, its content size.
 class Scene : public Node {
   public:
     Scene();
@@ -197,6 +198,16 @@ class Scene : public Node {
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     // The scene's name in the trace: the class name of its first child layer, else "Scene".
     virtual std::string mainLayerName() const;
+
+    // Makes the same screen again, laid out for the window as it is then. A scene that has one is
+    // made again when the window changes size under it; one without keeps its layout and is shown
+    // whole, scaled to the new window (Director::setWindowSize).
+    using Remake = std::function<std::unique_ptr<Scene>()>;
+    void setRemake(Remake remake) { remake_ = std::move(remake); }
+    const Remake& remake() const { return remake_; }
+
+  private:
+    Remake remake_;
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ class SlideInFromTop : public TransitionScene {
     }
 
   private:
-    float height() const { return director().windowSize().height; }
+    // The window it was made for: a transition shown on a resized window is scaled whole.
+    float height() const { return contentSize().height; }
 
     void slide() {
         Micros elapsed = director().time() - start_;

@@ -37,9 +37,21 @@ void rendererInitialised(int width, int height, const KeptSettings& kept) {
         return;
     }
     // The drawing surface was re-created under a running game: textures come back with the
-    // renderer the host sets again; the game's state stays as it is.
+    // renderer the host sets again; the game's state stays as it is, laid out anew if the surface
+    // has another size (the device turned).
     engine::log("drawing surface re-created (%d x %d)", width, height);
+    windowResized(width, height);
     director.markDirty();
+}
+
+void windowResized(int width, int height) {
+    engine::Director& director = engine::director();
+    const engine::Size size{static_cast<float>(width), static_cast<float>(height)};
+    if (width <= 0 || height <= 0 || size == director.windowSize()) return;
+    engine::log("window resized to %d x %d", width, height);
+    // The menus and the parents' screens are made again for it; a question, the stamp board, the
+    // intro and a recording keep what they show, scaled whole into the window until the next screen.
+    director.setWindowSize(size);
 }
 
 bool applicationDidFinishLaunching(const KeptSettings& kept) {

@@ -16,7 +16,7 @@
 
 using namespace engine;
 
-std::unique_ptr<Scene> Language::scene() { return sceneOf(create()); }
+std::unique_ptr<Scene> Language::scene() { return remadeOnResize(sceneOf(create()), &Language::scene); }
 
 std::unique_ptr<Language> Language::create() { return buildLayer(&Language::init); }
 

@@ -61,7 +61,7 @@ constexpr float kCaptionMargin = 10;
 
 }  // namespace
 
-std::unique_ptr<Scene> MainMenu::scene() { return sceneOf(create()); }
+std::unique_ptr<Scene> MainMenu::scene() { return remadeOnResize(sceneOf(create()), &MainMenu::scene); }
 
 std::unique_ptr<MainMenu> MainMenu::create() { return buildLayer(&MainMenu::init); }
 

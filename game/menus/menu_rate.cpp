@@ -45,7 +45,7 @@ std::unique_ptr<Scene> MenuRate::scene() {
     auto layer = create();
     layer->setAnchorPoint({0, 0});
     layer->setScale(Utilities::getScaleNeededForInnerLayer());
-    return sceneOf(std::move(layer));
+    return remadeOnResize(sceneOf(std::move(layer)), &MenuRate::scene);
 }
 
 std::unique_ptr<MenuRate> MenuRate::create() { return buildLayer(&MenuRate::init); }

@@ -73,7 +73,7 @@ int minutes(std::int64_t seconds) { return static_cast<int>((seconds + 30) / 60)
 
 }  // namespace
 
-std::unique_ptr<Scene> Progress::scene() { return sceneOf(create()); }
+std::unique_ptr<Scene> Progress::scene() { return remadeOnResize(sceneOf(create()), &Progress::scene); }
 
 std::unique_ptr<Progress> Progress::create() { return buildLayer(&Progress::init); }
 

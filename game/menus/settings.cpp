@@ -94,7 +94,7 @@ bool canShutDown() {
 
 void showMessage() { Utilities::warnSettings(); }
 
-std::unique_ptr<Scene> Settings::scene() { return sceneOf(create()); }
+std::unique_ptr<Scene> Settings::scene() { return remadeOnResize(sceneOf(create()), &Settings::scene); }
 
 std::unique_ptr<Settings> Settings::create() { return buildLayer(&Settings::init); }
 

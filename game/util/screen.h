@@ -18,3 +18,12 @@ inline std::unique_ptr<engine::Scene> sceneOf(std::unique_ptr<engine::Node> laye
     scene->addChild(std::move(layer));
     return scene;
 }
+
+// A screen that holds nothing of its own (what it shows lives in the settings): when the window
+// changes size (a tablet turned, a page resized) it is made again by `make`, laid out anew.
+// `return remadeOnResize(sceneOf(create()), &MainMenu::scene);`
+inline std::unique_ptr<engine::Scene> remadeOnResize(std::unique_ptr<engine::Scene> scene,
+                                                     engine::Scene::Remake make) {
+    scene->setRemake(std::move(make));
+    return scene;
+}

@@ -299,6 +299,9 @@ class Session {
                     fileFailed_ = true;
                 }
                 break;
+            case K::Window:
+                resize(c);
+                break;
             case K::Quit:
                 return false;
         }
@@ -319,6 +322,21 @@ class Session {
             return;
         }
         window_ = window;
+    }
+
+    // The game's window takes the new size, and the script's points follow its design area. A
+    // --drawn run keeps the size of the window it shows.
+    void resize(const Command& c) {
+        if (window_) {
+            engine::warn("window %dx%d: a drawn run keeps the size of its window", c.width, c.height);
+            return;
+        }
+        app::windowResized(c.width, c.height);
+        const engine::Size size = engine::director().windowSize();
+        scale_ = Utilities::getScaleNeededForInnerLayer();
+        origin_ = Utilities::getLayerPositionForInnerLayer();
+        trace_.event("window", engine::Fields().addRaw("window", "[" + std::to_string(int(size.width)) + "," +
+                                                                     std::to_string(int(size.height)) + "]"));
     }
 
     engine::Vec2 toWindow(const Command& c) const {

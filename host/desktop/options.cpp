@@ -24,16 +24,14 @@ bool parseNumber(const std::string& text, T& out) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-constexpr int kMaxWindowSide = 16384;
+}  // namespace
 
-bool parseWindow(const std::string& text, int& w, int& h) {
+bool parseWindowSize(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= kMaxWindowSide && h <= kMaxWindowSide;
 }
-
-}  // namespace
 
 std::string defaultAssetsDir() {
     // Relative to the program, so an installed game runs from whatever prefix it was put in.
@@ -62,7 +60,7 @@ namespace {
 const std::vector<OptionSpec> kOptions = {
     {"--window", "WxH", "window size in pixels (default 1280x720)", nullptr,
      [](const std::string& v, Options& out) -> std::string {
-         if (!parseWindow(v, out.width, out.height))
+         if (!parseWindowSize(v, out.width, out.height))
              return "--window wants WIDTHxHEIGHT in pixels, each from 1 to " +
                     std::to_string(kMaxWindowSide) + ", such as 1280x720, not \"" + v + "\"";
          out.windowGiven = true;

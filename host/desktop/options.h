@@ -17,6 +17,9 @@ namespace desktop {
 std::string defaultAssetsDir();
 // "kolirama 0.1"
 std::string versionLine();
+// A window size as "1280x720" (--window, the script's window): each side from 1 to kMaxWindowSide.
+constexpr int kMaxWindowSide = 16384;
+bool parseWindowSize(const std::string& text, int& width, int& height);
 
 struct Options {
     int width = 1280;

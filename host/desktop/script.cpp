@@ -9,6 +9,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "host/desktop/options.h"
+
 namespace desktop {
 
 namespace {
@@ -63,6 +65,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"foreground", {K::Foreground, 0, "foreground"}},
         {"dump", {K::Dump, 0, "dump"}},
         {"screenshot", {K::Screenshot, 1, "screenshot FILE"}},
+        {"window", {K::Window, 1, "window WIDTHxHEIGHT"}},
         {"quit", {K::Quit, 0, "quit"}},
     };
     return table;
@@ -102,6 +105,10 @@ bool parseScript(const std::string& text, std::vector<Command>& out, std::string
             c.frames = static_cast<int>(std::lround(seconds * 60));
         } else if (s.kind == Command::Kind::Screenshot) {
             c.file = w[1];
+        } else if (s.kind == Command::Kind::Window) {
+            if (!parseWindowSize(w[1], c.width, c.height))
+                return fail("window wants WIDTHxHEIGHT in pixels, each from 1 to " +
+                            std::to_string(kMaxWindowSide) + ", not " + quoted(w[1]));
         } else if (s.arguments == 2) {
             if (!parseNumber(w[1], c.x) || !parseNumber(w[2], c.y))
                 return fail(std::string("expected \"") + s.shape + "\" with numbers, not " +

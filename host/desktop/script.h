@@ -20,12 +20,14 @@ struct Command {
         Foreground,
         Dump,
         Screenshot,
+        Window,
         Quit
     };
     Kind kind = Kind::Quit;
-    int frames = 0;      // wait: round(seconds x 60)
-    float x = 0, y = 0;  // down, move, up, tap
-    std::string file;    // screenshot
+    int frames = 0;             // wait: round(seconds x 60)
+    float x = 0, y = 0;         // down, move, up, tap
+    std::string file;           // screenshot
+    int width = 0, height = 0;  // window: the new size in pixels
     int line = 0;
 };
 

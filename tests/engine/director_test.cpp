@@ -295,6 +295,99 @@ TEST_F(DirectorTest, ANodeDestroyedAfterTheDirectorBuildsNoNewOne) {
     EXPECT_EQ(Director::current(), nullptr);
 }
 
+// A layer that notes where, in its own units, each touch began.
+class PointLog : public Layer {
+  public:
+    explicit PointLog(std::vector<Vec2>* points) : points_(points) { setTouchEnabled(true); }
+    bool onTouchBegan(const Touch& t) override {
+        points_->push_back(convertToNodeSpace(t.location));
+        return true;
+    }
+
+  private:
+    std::vector<Vec2>* points_;
+};
+
+// A screen made again when the window changes: each making is counted.
+std::unique_ptr<Scene> remadeScreen(int* made) {
+    ++*made;
+    auto scene = sceneWith(std::make_unique<NamedLayer>("Menu"));
+    scene->setRemake([made] { return remadeScreen(made); });
+    return scene;
+}
+
+TEST_F(DirectorTest, ANewWindowSizeMakesAScreenAgainThatCanBeMadeAgain) {
+    director().setWindowSize({1024, 640});
+    int made = 0;
+    director().replaceScene(remadeScreen(&made));
+    director().step();
+    Scene* first = director().runningScene();
+    director().setWindowSize({640, 1024});
+    EXPECT_EQ(made, 2) << "made for the new window at once";
+    director().step();
+    Scene* again = director().runningScene();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->contentSize(), (Size{640, 1024}));
+    EXPECT_EQ(again->scale(), 1);
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"Menu", "Menu"}));
+    director().setWindowSize({640, 1024});  // the same size again changes nothing
+    director().step();
+    EXPECT_EQ(director().runningScene(), again);
+    EXPECT_EQ(made, 2);
+
+    // Asked for before the window changed, it runs made for the window it runs in.
+    director().replaceScene(remadeScreen(&made));
+    director().setWindowSize({800, 600});
+    director().step();
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(director().runningScene()->contentSize(), (Size{800, 600}));
+    EXPECT_EQ(scenes_.size(), 3u) << "the stale one never ran";
+}
+
+TEST_F(DirectorTest, AScreenThatCannotBeMadeAgainIsShownWholeScaledAndCentredAndTouchedWhereItIsSeen) {
+    director().setWindowSize({1000, 500});
+    std::vector<Vec2> points;
+    director().replaceScene(sceneWith(std::make_unique<PointLog>(&points)));
+    director().step();
+    Scene* shown = director().runningScene();
+    director().setWindowSize({500, 500});  // half as wide: half the scale, bars above and below
+    EXPECT_EQ(shown->contentSize(), (Size{1000, 500}));
+    EXPECT_FLOAT_EQ(shown->scale(), 0.5f);
+    EXPECT_EQ(shown->position(), (Vec2{0, 125}));
+    EXPECT_TRUE(director().needsRedraw());
+    director().touchBegan(1, {250, 250});  // the middle of the window is the middle of the screen
+    director().step();
+    EXPECT_EQ(director().runningScene(), shown);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].x, 500, 1e-3f);
+    EXPECT_NEAR(points[0].y, 250, 1e-3f);
+    director().setWindowSize({1000, 500});  // back to its own size: as it was made
+    EXPECT_EQ(shown->scale(), 1);
+    EXPECT_EQ(shown->position(), (Vec2{0, 0}));
+}
+
+TEST_F(DirectorTest, ASlideOnAResizedWindowIsScaledWholeAndItsScreenIsMadeAgainWhenItEnds) {
+    director().setWindowSize({1000, 500});
+    int made = 0;
+    auto next = remadeScreen(&made);
+    Scene* in = next.get();
+    director().replaceScene(slideInFromTop(0.5f, std::move(next)));
+    frames(10);
+    Scene* slide = director().runningScene();
+    director().setWindowSize({2000, 2000});
+    EXPECT_FLOAT_EQ(slide->scale(), 2);
+    EXPECT_EQ(slide->position(), (Vec2{0, 500}));
+    frames(10);
+    EXPECT_GT(in->position().y, 0);
+    EXPECT_LT(in->position().y, 500) << "it slides over the height it was made for";
+    frames(10);
+    EXPECT_EQ(made, 2) << "made again as the slide ended";
+    director().step();
+    EXPECT_NE(director().runningScene(), in);
+    EXPECT_EQ(director().runningScene()->contentSize(), (Size{2000, 2000}));
+    EXPECT_EQ(director().runningScene()->scale(), 1);
+}
+
 TEST(DirectorStart, NothingMakesADirectorButStart) {
     Director::reset();
     Layer lone;  // a layer made without a director has no size and makes none

@@ -210,6 +210,11 @@ TEST(HeadlessDriver, BadScriptLineStopsWithItsNumber) {
         {"wait nan\n", "script line 1: "},
         {"tap 1e39 20\n", "script line 1: "},
         {"tap 10 20x\n", "script line 1: "},
+        // A window of 1 to 16384 pixels a side, written as --window is.
+        {"window 720\n", "script line 1: window wants WIDTHxHEIGHT"},
+        {"window 0x720\n", "script line 1: window wants WIDTHxHEIGHT"},
+        {"window 20000x720\n", "script line 1: window wants WIDTHxHEIGHT"},
+        {"window 720 1280\n", "script line 1: expected \"window WIDTHxHEIGHT\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
