@@ -104,9 +104,11 @@ void Director::setWindowSize(Size pixels) {
 }
 
 void Director::fitRunning() {
-    // Not while another scene is on its way: that one is fitted, or made again, as it comes.
+    // Not made again while another scene is on its way: that one is fitted, or made again, as it comes.
     if (running_->remake() && running_->contentSize() != windowSize_ && !hasPending_)
         replaceScene(running_->remake()());
+    else
+        running_->relayout(windowSize_);
     fitInto(*running_, windowSize_);
 }
 
@@ -135,7 +137,7 @@ void Director::applyPendingScene() {
     if (!hasPending_) return;
     hasPending_ = false;
     std::unique_ptr<Scene> next = std::move(pending_);
-    // Made for a window that has changed since: made again for this one, if it can be.
+    // Made for a window that has changed since: made again, or laid out again, for this one.
     if (next->remake() && next->contentSize() != windowSize_) {
         std::unique_ptr<Scene> again = next->remake()();
         if (again) {
@@ -143,6 +145,7 @@ void Director::applyPendingScene() {
             next = std::move(again);
         }
     }
+    next->relayout(windowSize_);
     std::unique_ptr<Scene> old = std::move(running_);
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
     auto* cutShort = dynamic_cast<TransitionScene*>(old.get());

@@ -44,8 +44,9 @@ class Director {
     Size windowSize() const { return windowSize_; }
     // A new window size (the page was resized, the device turned). The running scene, laid out for
     // another size, is made again for this one if it can be (Scene::setRemake), from the next
-    // frame; else it keeps its layout, shown whole at the largest scale that fits and centred,
-    // until another scene replaces it. A scene about to run is made again the same way.
+    // frame, or laid out again at once (Scene::setRelayout); else it keeps its layout, shown whole
+    // at the largest scale that fits and centred, until another scene replaces it. A scene about
+    // to run is made or laid out again the same way.
     void setWindowSize(Size pixels);
 
     // --- scenes -------------------------------------------------------------------------------
@@ -136,7 +137,7 @@ class Director {
     Director();
     void applyPendingScene();
     void setRunning(std::unique_ptr<Scene> scene);
-    // The running scene shown as the window now is: made again, or fitted to it.
+    // The running scene shown as the window now is: made again, laid out again, or fitted to it.
     void fitRunning();
     void deliverInput();
     void deliverTouch(const InputEvent& event);

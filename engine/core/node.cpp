@@ -308,6 +308,13 @@ Layer::Layer() {
 
 Scene::Scene() { setContentSize(director().windowSize()); }
 
+bool Scene::relayout(Size window) {
+    if (!relayout_ || contentSize() == window) return false;
+    setContentSize(window);
+    relayout_();
+    return true;
+}
+
 std::string Scene::mainLayerName() const {
     for (Node* c : children())
         if (dynamic_cast<Layer*>(c)) return c->typeName();

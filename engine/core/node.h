@@ -199,15 +199,20 @@ class Scene : public Node {
     // The scene's name in the trace: the class name of its first child layer, else "Scene".
     virtual std::string mainLayerName() const;
 
-    // Makes the same screen again, laid out for the window as it is then. A scene that has one is
-    // made again when the window changes size under it; one without keeps its layout and is shown
-    // whole, scaled to the new window (Director::setWindowSize).
+    // When the window changes size under a scene (Director::setWindowSize), a scene with a remake
+    // is made again by it for the new window; one with a relayout takes the window's size as its
+    // content size and lays out its own nodes again (it may not have entered yet); any other keeps
+    // its layout and is shown whole, scaled into the new window.
     using Remake = std::function<std::unique_ptr<Scene>()>;
     void setRemake(Remake remake) { remake_ = std::move(remake); }
     const Remake& remake() const { return remake_; }
+    void setRelayout(std::function<void()> relayout) { relayout_ = std::move(relayout); }
+    // Lays the scene out for `window` if it can and is laid out for another size; true if it did.
+    bool relayout(Size window);
 
   private:
     Remake remake_;
+    std::function<void()> relayout_;
 };
 
 }  // namespace engine

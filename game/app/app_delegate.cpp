@@ -49,8 +49,9 @@ void windowResized(int width, int height) {
     const engine::Size size{static_cast<float>(width), static_cast<float>(height)};
     if (width <= 0 || height <= 0 || size == director.windowSize()) return;
     engine::log("window resized to %d x %d", width, height);
-    // The menus and the parents' screens are made again for it; a question, the stamp board, the
-    // intro and a recording keep what they show, scaled whole into the window until the next screen.
+    // The menus and the parents' screens are made again for it, a question is laid out again where
+    // it is; the intro, the stamp board and the recorder keep what they show, scaled whole into the
+    // window until the next screen.
     director.setWindowSize(size);
 }
 

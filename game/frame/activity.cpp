@@ -52,24 +52,39 @@ constexpr float kBannerWidest = 870;
 Label* Activity::addBanner(const std::string& text) {
     auto label = Label::create(text, Utilities::localFont(), 40);
     label->setColor({255, 255, 255});
-    label->setPosition(512, screenOffset().y + 640 - 43);
+    bannerLabel_ = add(std::move(label));
+    placeBanner();
+    return bannerLabel_;
+}
+
+void Activity::placeBanner() {
+    bannerLabel_->setScale(1);
+    bannerLabel_->setPosition(512, screenOffset().y + 640 - 43);
     // On a 4:3 window the buttons stand at the design area's edges, closer than on a wide one.
     const float room = 2 * (512 + screenOffset().x - kButtonInset - kButtonHalfWidth - kBannerClear);
-    shrinkToWidth(*label, std::min(kBannerWidest, room));
-    return add(std::move(label));
+    shrinkToWidth(*bannerLabel_, std::min(kBannerWidest, room));
 }
 
 ScaleButton* Activity::addSpeakerButton() {
     auto button =
         ScaleButton::itemWithFiles("bt_Speaker.png", "bt_Speaker.png", [this](MenuItem*) { askQuestion(); });
     button->setScale(0.7f);
-    const Vec2 o = screenOffset();
-    button->setPosition(o.x + 1024 - kButtonInset, o.y + 640 - 43);
     auto menu = Menu::create();
-    auto* raw = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
+    speakerButton_ = static_cast<ScaleButton*>(menu->addItem(std::move(button)));
     menu->setPosition(0, 0);
     add(std::move(menu));
-    return raw;
+    placeSpeaker();
+    return speakerButton_;
+}
+
+void Activity::placeSpeaker() {
+    const Vec2 o = screenOffset();
+    speakerButton_->setPosition(o.x + 1024 - kButtonInset, o.y + 640 - 43);
+}
+
+void Activity::followWindowEdges() {
+    if (bannerLabel_) placeBanner();
+    if (speakerButton_) placeSpeaker();
 }
 
 void Activity::speak(const QuestionVoice& voice) {

@@ -56,6 +56,8 @@ class Activity : public engine::Layer {
 
     Question* container() const;
     GameLayer* screen() const;
+    // The banner and the speaker button placed again by the window's edges (the window was resized).
+    void followWindowEdges();
 
   protected:
     // The text the banner shows in the current language.
@@ -69,6 +71,12 @@ class Activity : public engine::Layer {
     void speak(const QuestionVoice& voice);
     // The activity screen's position divided by its scale: where the window's edges are.
     engine::Vec2 screenOffset() const;
+
+  private:
+    void placeBanner();
+    void placeSpeaker();
+    engine::Label* bannerLabel_ = nullptr;
+    ScaleButton* speakerButton_ = nullptr;
 };
 
 // What a letter picture says: its own name where the language names letters its own way

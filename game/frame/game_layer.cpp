@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
+#include "game/frame/activity.h"
 #include "game/frame/crayon_symbols.h"
 #include "game/frame/question.h"
 #include "game/frame/scale_button.h"
@@ -32,8 +33,20 @@ std::unique_ptr<Scene> GameLayer::scene(const ScreenLinks& links) {
     auto layer = create(links);
     Utilities::placeInnerLayer(*layer);
     log("NEW POS : %f, %f", layer->position().x, layer->position().y);
+    GameLayer* screen = layer.get();
     scene->addChild(std::move(layer));
+    // A tablet turned during a question lays it out again where it is: the child keeps the question.
+    scene->setRelayout([screen] { screen->relayout(); });
     return scene;
+}
+
+void GameLayer::relayout() {
+    setContentSize(director().windowSize());
+    Utilities::placeInnerLayer(*this);
+    // Before its entry there is nothing by the window's edges yet.
+    if (!boy_) return;
+    placeByWindowEdges();
+    if (Activity* activity = question_ ? question_->activity() : nullptr) activity->followWindowEdges();
 }
 
 std::unique_ptr<GameLayer> GameLayer::create(const ScreenLinks& links) {
@@ -53,41 +66,49 @@ void GameLayer::onEnter() {
     addCrayonsToScene();
     nextQuestion(0);
 
-    const Vec2 o = position();
-    const float s = scale();
     boy_ = add(Sprite::createWithFrame("boy1.png"), 2);
-    boy_->setPosition(934 + o.x / s, 110 - o.y / s);
     boyBlink_ = boy_->add(Sprite::createWithFrame("blink.png"));
     boyBlink_->setPosition(90, 178);
     boyBlink_->setVisible(false);
 
     girl_ = add(Sprite::createWithFrame("girl1.png"), 2);
-    girl_->setPosition(94 - o.x / s, 110 - o.y / s);
     girlBlink_ = girl_->add(Sprite::createWithFrame("blink.png"));
     girlBlink_->setPosition(90, 178);
     girlBlink_->setVisible(false);
+
+    bar_ = add(Sprite::createWithFile("pinkbar.png"), 0);
+
+    auto backButton =
+        ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });
+    backButton->setScale(0.7f);
+    auto menu = Menu::create();
+    backButton_ = menu->addItem(std::move(backButton));
+    menu->setPosition(0, 0);
+    add(std::move(menu), 0);
+    placeByWindowEdges();
+
+    schedule(
+        "blink", [this](float dt) { blink(dt); }, 0.4f);
+}
+
+void GameLayer::placeByWindowEdges() {
+    const Vec2 o = position();
+    const float s = scale();
+    // A celebration's jump would bring a child back to where it stood before.
+    for (Sprite* kid : {boy_, girl_}) kid->stopAllActions();
+    boy_->setPosition(934 + o.x / s, 110 - o.y / s);
+    girl_->setPosition(94 - o.x / s, 110 - o.y / s);
 
     // The bar hugs the window's top edge and spans the whole window, as the children and the back
     // button follow its edges: stretched to twice its width, or more where the window is wider.
     // (Taking the screen's offset undivided by its scale, right only at scale 1, pushes the bar off
     // the top of a scaled tall window and leaves the right end of a wide one bare.)
-    auto* bar = add(Sprite::createWithFile("pinkbar.png"), 0);
-    const Size barSize = bar->contentSize();
-    bar->setPosition(512, 640 + o.y / s - barSize.height / 2);
+    const Size barSize = bar_->contentSize();
+    bar_->setPosition(512, 640 + o.y / s - barSize.height / 2);
     const float windowWidth = 1024 + 2 * o.x / s;
-    bar->setScaleX(barSize.width > 0 ? std::max(2.0f, windowWidth / barSize.width) : 2.0f);
+    bar_->setScaleX(barSize.width > 0 ? std::max(2.0f, windowWidth / barSize.width) : 2.0f);
 
-    auto backButton =
-        ScaleButton::itemWithFiles("bt_Back.png", "bt_Back.png", [this](MenuItem* b) { back(b); });
-    backButton->setPosition(43 - o.x / s, 640 + o.y / s - 43);
-    backButton->setScale(0.7f);
-    auto menu = Menu::create();
-    menu->addItem(std::move(backButton));
-    menu->setPosition(0, 0);
-    add(std::move(menu), 0);
-
-    schedule(
-        "blink", [this](float dt) { blink(dt); }, 0.4f);
+    backButton_->setPosition(43 - o.x / s, 640 + o.y / s - 43);
 }
 
 void GameLayer::addCrayonsToScene() {

@@ -28,6 +28,9 @@ class GameLayer : public engine::Layer {
     std::string typeName() const override { return "GameLayer"; }
 
     void onEnter() override;
+    // The window has a new size: the screen takes its new place and scale, and what stands by the
+    // window's edges (the children, the bar, the back button, the banner, the speaker) follows them.
+    void relayout();
     void onBackKey() override {}  // the back key does nothing on this screen
 
     // The colour of crayon 0 to 3 (blue, green, yellow, red).
@@ -50,6 +53,7 @@ class GameLayer : public engine::Layer {
 
   private:
     void addCrayonsToScene();
+    void placeByWindowEdges();
     static int chooseActivity(int last);
 
     ScreenLinks links_;
@@ -59,4 +63,6 @@ class GameLayer : public engine::Layer {
     engine::Sprite* girl_ = nullptr;
     engine::Sprite* boyBlink_ = nullptr;
     engine::Sprite* girlBlink_ = nullptr;
+    engine::Sprite* bar_ = nullptr;
+    engine::MenuItem* backButton_ = nullptr;
 };

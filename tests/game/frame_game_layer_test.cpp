@@ -11,6 +11,7 @@
 #include "game/menus/main_menu.h"
 #include "game/rewards/stamps.h"
 #include "game/util/settings_keys.h"
+#include "game/util/utilities.h"
 
 using namespace engine;
 
@@ -51,7 +52,11 @@ struct WindowCase {
 // The case's name in test names, not its bytes.
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-class GameLayerWindow : public GameLayerTest, public ::testing::WithParamInterface<WindowCase> {};
+class GameLayerWindow : public GameLayerTest, public ::testing::WithParamInterface<WindowCase> {
+  protected:
+    // The pieces of the screen on the window as the case says.
+    static void expectPieces(GameLayer* g, const WindowCase& c);
+};
 
 void expectAt(const Node& n, Vec2 p) {
     EXPECT_NEAR(n.position().x, p.x, 1e-3f);
@@ -60,12 +65,7 @@ void expectAt(const Node& n, Vec2 p) {
 
 }  // namespace
 
-TEST_P(GameLayerWindow, PiecesStandWhereTheWindowPutsThem) {
-    const WindowCase& c = GetParam();
-    director().setWindowSize(c.window);
-    onlyOn({1});
-    run(screens::questionScreen());
-    GameLayer* g = game();
+void GameLayerWindow::expectPieces(GameLayer* g, const WindowCase& c) {
     ASSERT_NE(g, nullptr);
 
     const auto kids = g->getKids();
@@ -102,6 +102,29 @@ TEST_P(GameLayerWindow, PiecesStandWhereTheWindowPutsThem) {
     EXPECT_EQ(g->question()->tag(), 100);
     EXPECT_EQ(g->crayonMenu()->zOrder(), 255);
     EXPECT_EQ(bar->zOrder(), 0);
+}
+
+TEST_P(GameLayerWindow, PiecesStandWhereTheWindowPutsThem) {
+    director().setWindowSize(GetParam().window);
+    onlyOn({1});
+    run(screens::questionScreen());
+    expectPieces(game(), GetParam());
+}
+
+// A tablet turned during the question: the same question, laid out again as if made for the window.
+TEST_P(GameLayerWindow, PiecesFollowTheWindowWhenItTurnsDuringTheQuestion) {
+    director().setWindowSize({720, 1280});
+    onlyOn({1});
+    run(screens::questionScreen());
+    GameLayer* before = game();
+    Question* question = before->question();
+    director().setWindowSize(GetParam().window);
+    wait(0.1);
+    ASSERT_EQ(game(), before);
+    EXPECT_EQ(game()->question(), question);
+    EXPECT_EQ(director().runningScene()->scale(), 1);
+    EXPECT_NEAR(game()->scale(), Utilities::getScaleNeededForInnerLayer(), 1e-6f);
+    expectPieces(game(), GetParam());
 }
 
 // 1280 x 720: scale 1.125, offset (64, 0), so 56.89 design units beside the design area.
