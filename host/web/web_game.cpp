@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -88,15 +89,7 @@ class Game {
                                  trace_.event("log", engine::Fields().add("text", line));
                                  std::cerr << line << "\n";
                              }});
-        double cssWidth = 0, cssHeight = 0;
-        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-        // The canvas draws at the screen's own resolution, its CSS size times the device's pixel
-        // ratio (so a tablet shows the pictures drawn at twice the size), up to kMaxPixels.
-        const double area = std::max(1.0, cssWidth * cssHeight);
-        const double ratio =
-            std::max(1.0, std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxPixels / area)));
-        const int width = static_cast<int>(std::lround(cssWidth * ratio));
-        const int height = static_cast<int>(std::lround(cssHeight * ratio));
+        const auto [width, height] = canvasPixels();
         if (width <= 0 || height <= 0) {
             std::cerr << "kolirama: the page has no canvas to play in\n";
             return false;
@@ -154,16 +147,10 @@ class Game {
             options.lang,
             [this](const std::string& event, const engine::Fields& fields) { trace_.event(event, fields); }));
 
-        // The scale and origin of the game's design units, so a test can point at what it sees.
-        const engine::Vec2 origin = Utilities::getLayerPositionForInnerLayer();
-        trace_.event("start",
-                     engine::Fields()
-                         .addRaw("window", "[" + std::to_string(width) + "," + std::to_string(height) + "]")
-                         .add("scale", static_cast<double>(Utilities::getScaleNeededForInnerLayer()))
-                         .addRaw("origin", "[" + engine::Fields::number(origin.x) + "," +
-                                               engine::Fields::number(origin.y) + "]"));
+        traceWindow("start");
 
         emscripten_set_visibilitychange_callback(this, false, onVisibility);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, onResize);
         emscripten_set_webglcontextlost_callback(kCanvas, this, false, onContextLost);
         emscripten_set_webglcontextrestored_callback(kCanvas, this, false, onContextRestored);
 
@@ -177,6 +164,46 @@ class Game {
     }
 
   private:
+    // The canvas draws at the screen's own resolution, its CSS size times the device's pixel ratio
+    // (so a tablet shows the pictures drawn at twice the size), up to kMaxPixels.
+    static std::pair<int, int> canvasPixels() {
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+        const double area = std::max(1.0, cssWidth * cssHeight);
+        const double ratio =
+            std::max(1.0, std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxPixels / area)));
+        return {static_cast<int>(std::lround(cssWidth * ratio)),
+                static_cast<int>(std::lround(cssHeight * ratio))};
+    }
+
+    // The window's size with the scale and origin of the game's design units in it, so a test can
+    // point at what it sees.
+    void traceWindow(const char* event) const {
+        if (!trace_.on()) return;
+        const engine::Vec2 origin = Utilities::getLayerPositionForInnerLayer();
+        trace_.event(event, engine::Fields()
+                                .addRaw("window", "[" + std::to_string(int(size_.width)) + "," +
+                                                      std::to_string(int(size_.height)) + "]")
+                                .add("scale", static_cast<double>(Utilities::getScaleNeededForInnerLayer()))
+                                .addRaw("origin", "[" + engine::Fields::number(origin.x) + "," +
+                                                      engine::Fields::number(origin.y) + "]"));
+    }
+
+    // The page was resized or the device turned: the canvas takes its new size at the screen's
+    // resolution and the game is laid out again for it.
+    static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
+        auto& game = *static_cast<Game*>(self);
+        const auto [width, height] = canvasPixels();
+        if (width <= 0 || height <= 0 || (width == int(game.size_.width) && height == int(game.size_.height)))
+            return false;
+        SDL_SetWindowSize(game.window_, width, height);
+        game.size_ = {static_cast<float>(width), static_cast<float>(height)};
+        app::windowResized(width, height);
+        game.traceWindow("window");
+        wake(self);
+        return false;
+    }
+
     static void frame(void* self) { static_cast<Game*>(self)->frame(); }
 
     void frame() {

@@ -100,9 +100,10 @@ export class Game {
     return this.waitFor((e) => e.ev === "scene" && e.name === name, ms, from);
   }
 
-  // A point in the game's design units (1024 x 640, origin bottom-left) as page pixels.
+  // A point in the game's design units (1024 x 640, origin bottom-left) as page pixels, in the
+  // window the game last said it has.
   async at(x, y) {
-    const start = this.events.find((e) => e.ev === "start");
+    const start = this.events.filter((e) => e.ev === "start" || e.ev === "window").pop();
     const box = await this.page.evaluate(() => {
       const r = document.getElementById("canvas").getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };

@@ -1,0 +1,89 @@
+// The page around the game, in Debian's Chromium: the canvas follows the window when it is resized
+// or the phone is turned, and the game answers a tap where it now shows its buttons.
+//   node tests/web/page_test.mjs [WEB_FOLDER]
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, openGame, serve } from "./browser.mjs";
+
+const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 };
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+const kPlay = [409, 320];  // the play button, in design units
+const kBootMs = 20000;
+
+// The canvas's drawing size, its size on the page and the pixel ratio.
+const canvasOf = (game) =>
+  game.page.evaluate(() => {
+    const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, css: [r.width, r.height], ratio: devicePixelRatio };
+  });
+
+// Empty when the canvas fills the window at the screen's resolution (its CSS size times the pixel ratio).
+async function sharpAndWhole(game, viewport) {
+  const c = await canvasOf(game);
+  if (c.css[0] !== viewport.width || c.css[1] !== viewport.height)
+    return `the canvas stands ${c.css.join(" x ")} in a window of ${viewport.width} x ${viewport.height}`;
+  if (c.width !== Math.round(c.css[0] * c.ratio) || c.height !== Math.round(c.css[1] * c.ratio))
+    return `the canvas draws ${c.width} x ${c.height} for ${c.css.join(" x ")} CSS pixels at ratio ${c.ratio}`;
+  return "";
+}
+
+const cases = [
+  {
+    name: "a phone turned from landscape to portrait and back: the canvas follows, the menu is laid out again and answers a tap on play",
+    async run(browser, url) {
+      const game = await openGame(browser, url, phone);
+      try {
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        let problem = await sharpAndWhole(game, phone.viewport);
+        if (problem) return problem;
+        const portrait = { width: 390, height: 844 };
+        let from = game.events.length;
+        await game.page.setViewportSize(portrait);
+        const turned = await game.waitFor((e) => e.ev === "window", 3000, from);
+        if (!turned) return "the game heard of no new window size";
+        if (turned.window.join("x") !== "1170x2532") return `the turned window is ${turned.window.join(" x ")}`;
+        problem = await sharpAndWhole(game, portrait);
+        if (problem) return problem;
+        if (!(await game.scene("MainMenu", 2000, from))) return "the menu was not laid out again";
+        await sleep(1500);  // its buttons come in again
+        from = game.events.length;
+        await game.tap(...kPlay);
+        if (!(await game.scene("GameLayer", 5000, from))) return "in portrait a tap on play started no question";
+        from = game.events.length;
+        await game.page.setViewportSize(phone.viewport);
+        if (!(await game.waitFor((e) => e.ev === "window", 3000, from))) return "the game heard of no window turned back";
+        problem = await sharpAndWhole(game, phone.viewport);
+        if (problem) return problem;
+        await sleep(500);
+        if (game.events.slice(from).some((e) => e.ev === "scene")) return "turning the phone during a question replaced it";
+        if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+      } finally {
+        await game.close();
+      }
+    },
+  },
+];
+
+const server = await serve(folder);
+const browser = await launch();
+let passed = 0, failed = 0;
+try {
+  for (const c of cases) {
+    let problem;
+    try {
+      problem = await c.run(browser, server.url);
+    } catch (error) {
+      problem = String(error);
+    }
+    if (problem) failed++;
+    else passed++;
+    console.log(`${problem ? "FAIL" : "ok  "} ${c.name}${problem ? ": " + problem : ""}`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
