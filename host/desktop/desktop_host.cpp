@@ -50,7 +50,7 @@ std::vector<std::string> localeParts(const std::string& locale) {
 
 }  // namespace
 
-std::string gameLanguageForLocale(const std::string& locale) {
+std::optional<std::string> spokenLanguageForLocale(const std::string& locale) {
     const auto parts = localeParts(locale);
     const std::string& lang = parts.front();
     if (lang == "zh") {
@@ -67,6 +67,16 @@ std::string gameLanguageForLocale(const std::string& locale) {
     for (const char* same : {"en", "fr", "ko", "ru", "fa", "ar"}) {
         if (lang == same) return lang;
     }
+    return std::nullopt;
+}
+
+std::string gameLanguageForLocale(const std::string& locale) {
+    return spokenLanguageForLocale(locale).value_or("en");
+}
+
+std::string gameLanguageForLocales(const std::vector<std::string>& locales) {
+    for (const std::string& locale : locales)
+        if (auto code = spokenLanguageForLocale(locale)) return *code;
     return "en";
 }
 

@@ -12,9 +12,13 @@
 
 namespace desktop {
 
-// A locale such as "de_AT.UTF-8", "zh_Hant_TW" or "pt-BR" as one of the game's twelve codes;
-// anything the game does not speak gives "en".
+// A locale such as "de_AT.UTF-8", "zh_Hant_TW" or "pt-BR" as one of the game's twelve codes, or
+// nullopt when the game does not speak its language.
+std::optional<std::string> spokenLanguageForLocale(const std::string& locale);
+// The same, where anything the game does not speak gives "en".
 std::string gameLanguageForLocale(const std::string& locale);
+// A list of preferred locales (a browser's languages): the first the game speaks, else "en".
+std::string gameLanguageForLocales(const std::vector<std::string>& locales);
 // --lang takes a game code ("ge") as it is, else maps it as a locale ("de").
 std::string gameLanguageForOption(const std::string& code);
 // The first of LANGUAGE (its first entry), LC_ALL, LC_MESSAGES, LANG that is set; nullopt if none.

@@ -1,13 +1,38 @@
-// Links through the browser.
+// The browser's languages and links.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/log.h"
 
 namespace web {
+
+namespace {
+
+// navigator.languages, most preferred first, as locales such as "fr-FR".
+std::vector<std::string> browserLanguages() {
+    const std::string list = emscripten_run_script_string(
+        "(navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || "
+        "\"\"])"
+        ".join(\"\\n\")");
+    std::vector<std::string> out;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> WebHost::language() {
+    const std::string code =
+        asked_ ? DesktopHost::language().value_or("en") : desktop::gameLanguageForLocales(browserLanguages());
+    trace_("language", engine::Fields().add("code", code));
+    return code;
+}
 
 void WebHost::openURL(const std::string& link) {
     trace_("url", engine::Fields().add("link", link));

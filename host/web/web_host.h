@@ -1,5 +1,5 @@
-// The browser's host services: links open in a new browser tab. The language (the page passes the
-// address's lang= or else the browser's own language, as a locale), the settings warning and the
+// The browser's host services: links open in a new browser tab; the language is the address's
+// lang= or else the first of the browser's languages the game speaks. The settings warning and the
 // days are the desktop's: the browser gives the local time.
 #pragma once
 
@@ -13,13 +13,16 @@ namespace web {
 
 class WebHost : public desktop::DesktopHost {
   public:
-    // `trace` hears the links opened ("url") and the warnings shown ("warn").
+    // `lang`: the address's lang=, or nullopt to follow the browser. `trace` hears the language
+    // ("language"), the links opened ("url") and the warnings shown ("warn").
     WebHost(std::optional<std::string> lang, engine::EventSink trace)
-        : desktop::DesktopHost(std::move(lang)), trace_(std::move(trace)) {}
+        : desktop::DesktopHost(lang), asked_(lang.has_value()), trace_(std::move(trace)) {}
+    std::optional<std::string> language() override;
     void openURL(const std::string& link) override;
     void warnSettings() override;
 
   private:
+    bool asked_;
     engine::EventSink trace_;
 };
 

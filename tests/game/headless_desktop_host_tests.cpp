@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -60,6 +61,25 @@ TEST(DesktopHostLanguage, LocalesMapToTheTwelveCodes) {
         SCOPED_TRACE(c.locale);
         EXPECT_EQ(desktop::gameLanguageForLocale(c.locale), c.code);
     }
+}
+
+TEST(DesktopHostLanguage, OfAListOfLocalesTheFirstTheGameSpeaksWins) {
+    struct Case {
+        std::vector<std::string> locales;
+        const char* code;
+    };
+    const Case cases[] = {{{"nl-NL", "ko-KR", "en-US"}, "ko"},
+                          {{"fr-CA", "de-DE"}, "fr"},
+                          {{"it", "nl", "zh-TW"}, "tc"},
+                          {{"en-GB", "ja"}, "en"},
+                          {{"it", "nl"}, "en"},
+                          {{"", "C"}, "en"},
+                          {{}, "en"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locales.empty() ? "none" : c.locales.front());
+        EXPECT_EQ(desktop::gameLanguageForLocales(c.locales), c.code);
+    }
+    EXPECT_EQ(desktop::spokenLanguageForLocale("it_IT"), std::nullopt);
 }
 
 TEST(DesktopHostLanguage, LangOptionTakesGameCodesOrLocales) {

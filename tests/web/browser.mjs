@@ -55,8 +55,14 @@ export function launch(extra = []) {
 }
 
 // The game in a new page with its trace on: `events` fills with the trace's objects as they come.
-export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "", locale }) {
+// `languages`: the browser's list of languages, most preferred first.
+export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "", locale, languages }) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: hasTouch, locale });
+  if (languages)
+    await context.addInitScript((list) => {
+      Object.defineProperty(Navigator.prototype, "languages", { configurable: true, get: () => list });
+      Object.defineProperty(Navigator.prototype, "language", { configurable: true, get: () => list[0] });
+    }, languages);
   return openPage(context, url, query);
 }
 

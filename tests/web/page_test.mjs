@@ -1,5 +1,6 @@
 // The page around the game, in Debian's Chromium: the canvas follows the window when it is resized
-// or the phone is turned, and the game answers a tap where it now shows its buttons.
+// or the phone is turned, and the game answers a tap where it now shows its buttons; the game
+// speaks the first of the browser's languages it has, and a language chosen by hand wins.
 //   node tests/web/page_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -9,7 +10,12 @@ const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.m
 const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-const kPlay = [409, 320];  // the play button, in design units
+// Design points: the play button and the parents' button on the main menu, the flag in the
+// settings, Russian's flag in the language choice.
+const kPlay = [409, 320];
+const kParents = [579, 120];
+const kFlag = [923, 573];
+const kRussian = [830, 245];
 const kBootMs = 20000;
 
 // The canvas's drawing size, its size on the page and the pixel ratio.
@@ -58,6 +64,42 @@ const cases = [
         if (problem) return problem;
         await sleep(500);
         if (game.events.slice(from).some((e) => e.ev === "scene")) return "turning the phone during a question replaced it";
+        if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+      } finally {
+        await game.close();
+      }
+    },
+  },
+  {
+    name: "of the browser's languages nl-NL, ko-KR, en-US the game speaks Korean; Russian chosen by hand is kept over them after a reload",
+    async run(browser, url) {
+      const game = await openGame(browser, url, { ...phone, languages: ["nl-NL", "ko-KR", "en-US"] });
+      try {
+        const spoken = await game.waitFor((e) => e.ev === "language", kBootMs);
+        if (spoken?.code !== "ko") return `the game speaks ${spoken?.code}`;
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        await sleep(1500);
+        let from = game.events.length;
+        await game.hold(...kParents, 1300);
+        if (!(await game.scene("Settings", 3000, from))) return "the parents' hold did not open the settings";
+        await sleep(800);
+        await game.tap(...kFlag);
+        if (!(await game.scene("Language", 3000, from))) return "the flag did not open the language choice";
+        await sleep(800);
+        from = game.events.length;
+        await game.tap(...kRussian);
+        const chosen = await game.waitFor((e) => e.ev === "store" && e.key === "last_language", 2000, from);
+        if (chosen?.value !== "ru") return `the Russian flag chose ${chosen?.value}`;
+        if (!(await game.waitFor((e) => e.ev === "flush", 2000, from))) return "the choice was not saved";
+        await sleep(1000);
+        from = game.events.length;
+        await game.page.reload();
+        if (!(await game.scene("MainMenu", kBootMs, from))) return "the game did not boot again after the reload";
+        await sleep(1500);
+        from = game.events.length;
+        await game.tap(...kPlay);
+        const voice = await game.waitFor((e) => e.ev === "effect" && /^ru_/.test(e.name), 5000, from);
+        if (!voice) return "after the reload the question was not asked in Russian";
         if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
       } finally {
         await game.close();
