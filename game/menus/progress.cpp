@@ -149,16 +149,22 @@ void Progress::addTile(Node& board, int activity, Vec2 at, int mostFinished) {
     shrinkToWidth(*addLabel(board, dayText(ProgressRecord::today() - a.lastDay), 18, {at.x, at.y - 56}), 150);
 }
 
-// What a tile's stars and bar mean, in one row between the tiles and the week.
+// What a tile's stars and bar mean, in one row between the tiles and the week, each sign before
+// its words; in Arabic and Persian the row reads from the right, mirrored about the page's middle.
 void Progress::addLegend(Node& board) {
     constexpr float y = 140;
+    const bool rightToLeft = Utilities::writesRightToLeft();
+    const auto at = [rightToLeft](float x) {
+        return Vec2{rightToLeft ? Utilities::designWidth() - x : x, y};
+    };
+    const Vec2 onward{rightToLeft ? 1.0f : 0.0f, 0.5f};  // the words and the bar run on from where they start
     auto* star = board.add(Sprite::createWithFile("sym_4.png"), 0);
     star->setScale(0.45f);
-    star->setPosition(250, y);
+    star->setPosition(at(250));
     star->setColor(kGold);
-    shrinkToWidth(*addLabel(board, text("progress_stars"), 20, {270, y}, {0, 0.5f}), 240);
-    addBar(board, {560, y}, {0, 0.5f}, 40, 16, kGreen);
-    shrinkToWidth(*addLabel(board, text("progress_finished"), 20, {610, y}, {0, 0.5f}), 240);
+    shrinkToWidth(*addLabel(board, text("progress_stars"), 20, at(270), onward), 240);
+    addBar(board, at(560), onward, 40, 16, kGreen);
+    shrinkToWidth(*addLabel(board, text("progress_finished"), 20, at(610), onward), 240);
 }
 
 // One bar a day, today on the right in green, and the minutes today and over the week.

@@ -322,8 +322,7 @@ void Recorder::showRows() {
     menu->setPosition(0, 0);
     menu->setEnabled(step_ == Step::browsing);
     const bool recordable = microphone_ && Recordings::get().canKeep();
-    const std::string& code = Utilities::languageString();
-    const bool rightToLeft = code == "ar" || code == "fa";
+    const bool rightToLeft = Utilities::writesRightToLeft();
     for (int row = 0; row < kRows; ++row) {
         const std::size_t at = static_cast<std::size_t>(page_ * kRows + row);
         if (at >= lines.size()) break;

@@ -125,8 +125,7 @@ void Settings::addNote(Node& background) {
     const float originY = background.position().y - background.contentSize().height / 2;
     float left = 45;
     if (button.y - originY < 600) left = std::max(left, button.x + button.width - originX + 6);
-    const std::string& code = Utilities::languageString();
-    const bool rightToLeft = code == "ar" || code == "fa";
+    const bool rightToLeft = Utilities::writesRightToLeft();
     auto label = Label::create(Utilities::localizedString("you_can_customize"), Utilities::localFont(), 24,
                                {280 - (left - 45), 140}, rightToLeft ? TextAlign::Right : TextAlign::Left);
     label->setColor({255, 255, 255});

@@ -127,6 +127,11 @@ void Utilities::setLanguage(const std::string& code) {
 
 const std::array<const char*, 12>& Utilities::languageCodes() { return kLanguageCodes; }
 
+bool Utilities::writesRightToLeft() {
+    const std::string& code = languageString();
+    return code == "ar" || code == "fa";
+}
+
 bool Utilities::isLanguageCode(const std::string& code) {
     return std::any_of(kLanguageCodes.begin(), kLanguageCodes.end(),
                        [&](const char* c) { return code == c; });

@@ -23,6 +23,8 @@ class Utilities {
     // "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar".
     static const std::array<const char*, 12>& languageCodes();
     static bool isLanguageCode(const std::string& code);
+    // Arabic and Persian: their pages read from the right.
+    static bool writesRightToLeft();
     // The flag number (1 to 12) of a code, as the flag pictures are numbered; 1 for any other code.
     static int languageNumber(const std::string& code);
     // Makes code the current language and stores "EN" = (code == "en").

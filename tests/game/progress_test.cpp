@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/gfx/label.h"
+#include "engine/gfx/sprite.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "fixture.h"
@@ -20,6 +22,7 @@
 #include "game/menus/settings.h"
 #include "game/progress/progress_record.h"
 #include "game/util/settings_keys.h"
+#include "game/util/utilities.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -210,4 +213,39 @@ TEST_F(ProgressTest, AnEmptyPageSaysWhatItWillShowAndEveryPageExplainsTheStarsAn
     EXPECT_FALSE(has(shown, "Every activity your child plays will appear here."));
     EXPECT_TRUE(has(shown, "right at the first tap"));
     EXPECT_TRUE(has(shown, "questions finished"));
+}
+
+TEST_F(ProgressTest, TheLegendReadsFromTheRightInArabicAndPersian) {
+    // In reading order: the star, its words, the green bar, its words; each starts where the one
+    // before it ends, to the right in English and to the left in Arabic and Persian.
+    for (const std::string code : {"en", "ar", "fa"}) {
+        SCOPED_TRACE(code);
+        setLanguage(code);
+        run(Progress::scene());
+        Node* board = layer<Progress>()->board();
+        std::optional<Rect> star, bar, starWords, barWords;
+        for (Node* n : findAll(board, "Sprite")) {
+            const auto* s = static_cast<Sprite*>(n);
+            if (s->position().y != 140) continue;
+            if (s->imageName() == "sym_4.png")
+                star = Rect{s->position().x, s->position().y, 0, 0};  // its middle
+            if (s->imageName() == "progress_bar.png") bar = s->boundingBox();
+        }
+        for (Node* n : findAll(board, "Label")) {
+            const auto* l = static_cast<Label*>(n);
+            if (l->string() == Utilities::localizedString("progress_stars")) starWords = l->boundingBox();
+            if (l->string() == Utilities::localizedString("progress_finished")) barWords = l->boundingBox();
+        }
+        ASSERT_TRUE(star && bar && starWords && barWords);
+        const bool rightToLeft = code != "en";
+        const std::vector<Rect> row = {*star, *starWords, *bar, *barWords};
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            const Rect& before = row[i - 1];
+            const Rect& next = row[i];
+            if (rightToLeft)
+                EXPECT_LE(next.x + next.width, before.x) << i;
+            else
+                EXPECT_GE(next.x, before.x + before.width) << i;
+        }
+    }
 }
