@@ -21,6 +21,19 @@ namespace {
 constexpr Vec2 kSlots[3] = {{270, 288}, {512, 288}, {754, 288}};
 constexpr const char* kPlurals[3] = {"balloons", "socks", "strawberries"};
 
+// The praise is said when the count is over; the cheer follows once the language's longest praise
+// is over (the voice check keeps every praise within these times, as "delays.tsv" holds them).
+const std::vector<LanguageDelay> kCheerAfterPraise = {{"en", 1.0f}, {"jp", 1.5f}, {"fr", 1.8f}, {"ge", 1.0f},
+                                                      {"tc", 1.2f}, {"sc", 1.2f}, {"ko", 1.6f}, {"sp", 1.6f},
+                                                      {"ru", 1.0f}, {"fa", 1.2f}, {"bp", 2.4f}, {"ar", 1.0f}};
+
+float cheerAfterPraise() {
+    const std::string& code = Utilities::languageString();
+    for (const LanguageDelay& d : kCheerAfterPraise)
+        if (d.code == code) return d.seconds;
+    return 1.0f;
+}
+
 // A child counting things in Korean says 하나, 둘, 셋, not the digits' names 일, 이, 삼: the count
 // has its own words there; the number pictures keep the digits' names.
 std::string countWord(int n) {
@@ -120,6 +133,8 @@ void Game10::startCountingItems(float) {
 
 void Game10::countSaid() {
     log("GAME DONE");
-    if (Question* q = container()) q->givePraise();
+    Question* q = container();
+    if (q) q->givePraise();
     gameDone();
+    if (q) q->celebrateAfter(cheerAfterPraise());
 }

@@ -154,6 +154,13 @@ void Question::finalAnswer(float) {
     unschedule("rightAnswer");
 }
 
+void Question::celebrateAfter(float seconds) {
+    if (!isScheduled("finalAnswerLag")) return;
+    unschedule("finalAnswerLag");
+    scheduleOnce(
+        "finalAnswerLag", [this](float dt) { finalAnswerLag(dt); }, seconds);
+}
+
 void Question::finalAnswerLag(float) {
     GameLayer* game = screen();
     if (!game) return;

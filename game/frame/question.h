@@ -36,6 +36,9 @@ class Question : public engine::Layer {
     void wrongAnswerLag(float dt);
     void wrongAnswer(float dt);
     void finalAnswer(float dt);
+    // The celebration, with its cheer, comes this long after finalAnswer instead of 1.0 s: where a
+    // praise begun at the end would still be speaking then.
+    void celebrateAfter(float seconds);
 
     int number() const { return number_; }
     bool isFinished() const { return finished_; }

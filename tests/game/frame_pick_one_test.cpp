@@ -103,7 +103,9 @@ TEST_F(PickOneTest, AWordSaidFirstIsTheQuestionsOwnCopyAndATapSaysTheWordItself)
         tap(*game->items()[0]);
         wait(0.6);
         EXPECT_NEAR(whenHeard(c.tapped, tapped) - tapped, 0.4, kFrameSeconds + 1e-6);
-        if (std::string(c.asked) != c.tapped) EXPECT_LT(whenHeard(c.asked, tapped), 0);
+        if (std::string(c.asked) != c.tapped) {
+            EXPECT_LT(whenHeard(c.asked, tapped), 0);
+        }
     }
 }
 

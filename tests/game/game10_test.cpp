@@ -259,6 +259,35 @@ TEST_F(Game10Test, NoOtherVoiceSpeaksIntoTheCountAndThePraiseFollowsTheLastNumbe
     }
 }
 
+TEST_F(Game10Test, TheCheerFollowsThePraiseOnceTheLanguagesLongestPraiseIsOver) {
+    // Brazilian Portuguese praises for up to 2.2 s, English within 1.0 s: the cheer that came
+    // 1.0 s after the praise talked over the long one. The praise and the next question keep their times.
+    struct Case {
+        const char* code;
+        double cheerAfter;
+    };
+    for (const Case& c : {Case{"en", 1.0}, Case{"bp", 2.4}}) {
+        SCOPED_TRACE(c.code);
+        setLanguage(c.code);
+        Game10* game = start({2, 0, 5, 2, 1});  // 4, 2, 7: seven socks
+        ASSERT_NE(game, nullptr);
+        wait(3.0);
+        tap(*game->items()[2]);
+        const double at = now() - kFrameSeconds;
+        wait(0.8 + 0.7 * 7 + 3.0);
+        double praise = -1, cheer = -1;
+        for (const Heard& h : heard("effect")) {
+            if (h.at < at) continue;
+            const std::string name = h.name();
+            if (praise < 0 && name.find("correct_") != std::string::npos) praise = h.at;
+            if (cheer < 0 && name.rfind("happy", 0) == 0) cheer = h.at;
+        }
+        EXPECT_NEAR(praise - at, 0.8 + 0.7 * 7, kFrameSeconds + 1e-6);
+        EXPECT_NEAR(cheer - praise, c.cheerAfter, kFrameSeconds + 1e-6);
+        EXPECT_TRUE(game->container()->isFinished());
+    }
+}
+
 TEST_F(Game10Test, KoreanCountsWithItsCountingWordsAndTheNumbersKeepTheirNames) {
     setLanguage("ko");
     Game10* game = start({0, 1, 2, 0, 1});  // 2, 3, 4: two socks
