@@ -31,6 +31,7 @@
 #include "host/desktop/data_folder.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/script.h"
+#include "host/desktop/settings_warning.h"
 #include "host/desktop/window.h"
 
 namespace desktop {
@@ -111,8 +112,8 @@ class Trace {
     long long frame_ = 0;
 };
 
-// The host of a headless run: the language of --lang (else English), links and the settings
-// warning recorded instead of shown.
+// The host of a headless run: the language of --lang (else English), links recorded instead of
+// opened, the settings warning recorded and shown as the window shows it (so screenshots have it).
 class RecordingHost : public engine::Host {
   public:
     RecordingHost(std::string language, Trace& trace) : language_(std::move(language)), trace_(trace) {}
@@ -120,7 +121,10 @@ class RecordingHost : public engine::Host {
     void openURL(const std::string& link) override {
         trace_.event("url", engine::Fields().add("link", link));
     }
-    void warnSettings() override { trace_.event("warn"); }
+    void warnSettings() override {
+        trace_.event("warn");
+        showSettingsWarning();
+    }
     // A fixed first day (Monday 5 January 2026) that turns with the virtual clock, so a run's
     // days, like its trace, are the same every time.
     int today() override {
