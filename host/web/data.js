@@ -13,11 +13,12 @@
 
   const state = { keeps: true, saving: false, again: false };
 
-  function note(text) {
-    console.warn("kolirama: " + text);
+  // A line at the page's top, in the page's language (index.html's words).
+  function note(key) {
     const line = document.createElement("div");
     line.id = "note";
-    line.textContent = text;
+    showText(line, key);
+    console.warn("kolirama: " + line.textContent);
     line.style.cssText = "position:fixed;left:0;right:0;top:0;padding:0.2em;text-align:center;z-index:2;" +
       "background:rgba(27,42,74,0.8);color:#fff;font:14px system-ui,sans-serif;pointer-events:none";
     document.body.appendChild(line);
@@ -49,12 +50,22 @@
     navigator.locks.request("kolirama-data", { ifAvailable: true }, (lock) => {
       if (!lock) {
         state.keeps = false;
-        note("Kolirama is open in another tab: this one plays, but keeps no settings or progress.");
+        note("otherTab");
         return done();
       }
       done();
       return new Promise(() => {});
     }).catch(() => done());
+  }
+
+  // The language a parent chose in the game, which the page then speaks too; null if none.
+  function chosenLanguage() {
+    try {
+      const settings = JSON.parse(FS.readFile(folder + "/settings.json", { encoding: "utf8" }));
+      return settings.forced_language ? settings.last_language : null;
+    } catch {
+      return null;
+    }
   }
 
   Module.preRun = [].concat(Module.preRun || [], () => {
@@ -64,12 +75,13 @@
     FS.syncfs(true, (error) => {
       if (error) {
         state.keeps = false;
-        note("This browser keeps no data for this page: the game plays, but forgets its settings when closed.");
+        note("noStorage");
+      } else {
+        usePageLanguage(chosenLanguage());
       }
-      removeRunDependency("kolirama-data");
+      // After the folder is read, so that a second tab's line speaks the chosen language.
+      takeLock(() => removeRunDependency("kolirama-data"));
     });
-    addRunDependency("kolirama-lock");
-    takeLock(() => removeRunDependency("kolirama-lock"));
     // Asks the browser not to clear the folder when the device runs short of space.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   });

@@ -58,12 +58,16 @@ export function launch(extra = []) {
 // `languages`: the browser's list of languages, most preferred first.
 export async function openGame(browser, url, { viewport, deviceScaleFactor = 1, hasTouch = true, query = "", locale, languages }) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: hasTouch, locale });
-  if (languages)
-    await context.addInitScript((list) => {
-      Object.defineProperty(Navigator.prototype, "languages", { configurable: true, get: () => list });
-      Object.defineProperty(Navigator.prototype, "language", { configurable: true, get: () => list[0] });
-    }, languages);
+  if (languages) await setLanguages(context, languages);
   return openPage(context, url, query);
+}
+
+// The pages of `context` find `list` as the browser's languages (navigator.languages).
+export function setLanguages(context, list) {
+  return context.addInitScript((list) => {
+    Object.defineProperty(Navigator.prototype, "languages", { configurable: true, get: () => list });
+    Object.defineProperty(Navigator.prototype, "language", { configurable: true, get: () => list[0] });
+  }, list);
 }
 
 // The game in another page of the same browser context (the same origin's storage, as another tab).

@@ -1,12 +1,18 @@
 // The page around the game, in Debian's Chromium: the canvas follows the window when it is resized
 // or the phone is turned, and the game answers a tap where it now shows its buttons; the game
-// speaks the first of the browser's languages it has, and a language chosen by hand wins.
+// speaks the first of the browser's languages it has, and a language chosen by hand wins; the
+// page's own words come in that language.
 //   node tests/web/page_test.mjs [WEB_FOLDER]
+import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openGame, serve } from "./browser.mjs";
+import { launch, openGame, openPage, serve, setLanguages } from "./browser.mjs";
 
-const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
+const here = dirname(fileURLToPath(import.meta.url));
+const folder = resolve(process.argv[2] || resolve(here, "../../build-web/web"));
+// The page's own words, as the page has them.
+const texts = new Function(readFileSync(resolve(here, "../../host/web/page_texts.js"), "utf8") + "\nreturn pageTexts;")();
+const kLanguages = ["en", "jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar"];
 const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -100,9 +106,44 @@ const cases = [
         await game.tap(...kPlay);
         const voice = await game.waitFor((e) => e.ev === "effect" && /^ru_/.test(e.name), 5000, from);
         if (!voice) return "after the reload the question was not asked in Russian";
+        // A second tab says that it keeps nothing in the language chosen, too.
+        const second = await openPage(game.context, url);
+        if (!(await second.waitFor((e) => e.ev === "start", kBootMs))) return "a second tab did not start";
+        const note = await second.page.evaluate(() => document.getElementById("note")?.textContent);
+        if (note !== texts.otherTab.ru) return `the second tab says "${note}"`;
         if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
       } finally {
         await game.close();
+      }
+    },
+  },
+  {
+    name: "the page's own words in all twelve languages, in the browser's: no WebAssembly in German, no WebGL in Arabic from right to left",
+    async run(browser, url) {
+      const cases = [
+        { languages: ["it-IT", "de-AT"], code: "ge", html: "de", dir: "ltr", key: "noWebAssembly", without: () => delete window.WebAssembly },
+        { languages: ["ar-EG"], code: "ar", html: "ar", dir: "rtl", key: "noWebGL", without: () => (HTMLCanvasElement.prototype.getContext = () => null) },
+      ];
+      for (const key of Object.keys(texts)) {
+        const missing = kLanguages.filter((code) => !texts[key][code]);
+        if (missing.length || Object.keys(texts[key]).length !== kLanguages.length) return `the page's "${key}" lacks ${missing.join(" ") || "nothing but has others"}`;
+      }
+      for (const c of cases) {
+        const context = await browser.newContext({ viewport: phone.viewport });
+        try {
+          await setLanguages(context, c.languages);
+          await context.addInitScript(c.without);
+          const page = await openPage(context, url);
+          const shown = await page.page.evaluate(() => {
+            const m = document.getElementById("message");
+            return { text: m.textContent, lang: m.lang, dir: m.dir, visible: getComputedStyle(m).display !== "none" };
+          });
+          if (!shown.visible) return `without ${c.key} the page shows no message`;
+          if (shown.text !== texts[c.key][c.code]) return `the ${c.languages.join(", ")} browser reads "${shown.text}"`;
+          if (shown.lang !== c.html || shown.dir !== c.dir) return `the message is marked ${shown.lang}, ${shown.dir}`;
+        } finally {
+          await context.close();
+        }
       }
     },
   },
