@@ -1,7 +1,7 @@
 // The page around the game, in Debian's Chromium: the canvas follows the window when it is resized
 // or the phone is turned, and the game answers a tap where it now shows its buttons; the game
 // speaks the first of the browser's languages it has, and a language chosen by hand wins; the
-// page's own words come in that language.
+// page's own words come in that language; full screen from the page.
 //   node tests/web/page_test.mjs [WEB_FOLDER]
 import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
@@ -141,6 +141,60 @@ const cases = [
           if (!shown.visible) return `without ${c.key} the page shows no message`;
           if (shown.text !== texts[c.key][c.code]) return `the ${c.languages.join(", ")} browser reads "${shown.text}"`;
           if (shown.lang !== c.html || shown.dir !== c.dir) return `the message is marked ${shown.lang}, ${shown.dir}`;
+        } finally {
+          await context.close();
+        }
+      }
+    },
+  },
+  {
+    name: "full screen from the page: a button over the game's corner that the game never hears, gone in full screen; none without the API; a home-screen app asks at its first touch",
+    async run(browser, url) {
+      const game = await openGame(browser, url, { ...phone, languages: ["fr-FR"] });
+      try {
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        const button = game.page.locator("#fullscreen");
+        if (!(await button.isVisible())) return "the page shows no full-screen button";
+        const label = await button.getAttribute("aria-label");
+        if (label !== texts.fullScreen.fr) return `the button is called "${label}"`;
+        const box = await button.boundingBox();
+        if (box.width > 48 || box.x + box.width < phone.viewport.width - 12 || box.y + box.height < phone.viewport.height - 12)
+          return `the button stands at ${JSON.stringify(box)}`;
+        await sleep(1500);
+        const from = game.events.length;
+        await button.tap();
+        await sleep(500);
+        if (!(await game.page.evaluate(() => document.fullscreenElement === document.documentElement)))
+          return "the button did not make the page full screen";
+        if (await button.isVisible()) return "the button stays in full screen";
+        if (game.events.slice(from).some((e) => e.ev === "touch")) return "the game heard the tap on the button";
+        await game.page.evaluate(() => document.exitFullscreen());
+        await sleep(300);
+        if (!(await button.isVisible())) return "the button did not come back after full screen";
+      } finally {
+        await game.close();
+      }
+      const kinds = [
+        { name: "without the Fullscreen API", script: () => delete Element.prototype.requestFullscreen, asks: false },
+        { name: "opened from the home screen", asks: true,
+          script: () => {
+            const own = window.matchMedia.bind(window);
+            window.matchMedia = (query) => (query === "(display-mode: standalone)" ? { matches: true } : own(query));
+          } },
+      ];
+      for (const kind of kinds) {
+        const context = await browser.newContext({ viewport: phone.viewport, hasTouch: true, isMobile: true });
+        try {
+          await context.addInitScript(kind.script);
+          const page = await openPage(context, url);
+          if (!(await page.scene("MainMenu", kBootMs))) return `${kind.name} the game did not boot`;
+          if (await page.page.locator("#fullscreen").isVisible()) return `${kind.name} the page shows the button`;
+          await sleep(1500);
+          const from = page.events.length;
+          await page.tap(...kPlay);
+          if (!(await page.scene("GameLayer", 5000, from))) return `${kind.name} the first tap did not reach the game`;
+          const full = await page.page.evaluate(() => !!document.fullscreenElement);
+          if (full !== kind.asks) return `${kind.name} the first tap ${full ? "made" : "did not make"} the page full screen`;
         } finally {
           await context.close();
         }
