@@ -102,11 +102,10 @@ class Recorder : public engine::Renderer {
 
 Straight recordScene(SDL_Renderer* sdl) {
     Straight s;
-    const engine::Image* ball =
-        engine::Textures::get().pixels(engine::Textures::get().image("ball.png").get());
+    const engine::Image ball = benchscene::ballPicture();
     s.texture =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball->width, ball->height);
-    SDL_UpdateTexture(s.texture, nullptr, ball->rgba.data(), ball->width * 4);
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ball.width, ball.height);
+    SDL_UpdateTexture(s.texture, nullptr, ball.rgba.data(), ball.width * 4);
     SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
     Recorder recorder;

@@ -297,11 +297,12 @@ done
 echo "--- the cost of a question as play goes on (bench_question_cost: every activity, a stamp at every board)"
 # CPU ms per question of questions 11-100 and 501-1000 of a run undrawn (every frame still built
 # and compared); median of three.
+span() { sed -n "s/^ *questions *$1- *$2: *\([0-9.]*\) ms.*/\1/p" "$WORK/questions.txt"; }
 early=() late=()
 for _ in 1 2 3; do
     taskset -c "$GAME_CPUS" "$BUILD/bench/bench_question_cost" --undrawn 1000 >"$WORK/questions.txt"
-    early+=("$(awk '/questions +11- +100:/ {print $3}' "$WORK/questions.txt")")
-    late+=("$(awk '/questions +501-1000:/ {print $3}' "$WORK/questions.txt")")
+    early+=("$(span 11 100)")
+    late+=("$(span 501 1000)")
 done
 e=$(printf '%s\n' "${early[@]}" | median)
 l=$(printf '%s\n' "${late[@]}" | median)
@@ -309,8 +310,8 @@ r=$(ratio "$l" "$e")
 row "CPU per question undrawn, questions 501-1000 / 11-100" "$l ms" "$e ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
 # Drawn by the software renderer (the frames painted too), once: 250 questions.
 taskset -c "$GAME_CPUS" "$BUILD/bench/bench_question_cost" 250 >"$WORK/questions.txt"
-e=$(awk '/questions +11- +100:/ {print $3}' "$WORK/questions.txt")
-l=$(awk '/questions +101- +250:/ {print $3}' "$WORK/questions.txt")
+e=$(span 11 100)
+l=$(span 101 250)
 r=$(ratio "$l" "$e")
 row "CPU per question drawn, questions 101-250 / 11-100" "$l ms" "$e ms" "$r" "<= 1.25 (flat)" "$(verdict "$r" 1.25)"
 
