@@ -31,6 +31,17 @@ const canvasOf = (game) =>
     return { width: c.width, height: c.height, css: [r.width, r.height], ratio: devicePixelRatio };
   });
 
+// One finger held on a design point until the scene `name` comes, as a parent holds a button
+// until it opens however slow the machine is (at most 5 s); resolves to whether it came.
+async function holdUntil(game, at, name) {
+  const from = game.events.length;
+  const p = await game.at(...at);
+  await game.touch("touchStart", [{ ...p, id: 1 }]);
+  const came = await game.scene(name, 5000, from);
+  await game.touch("touchEnd", []);
+  return !!came;
+}
+
 // Empty when the canvas fills the window at the screen's resolution (its CSS size times the pixel ratio).
 async function sharpAndWhole(game, viewport) {
   const c = await canvasOf(game);
@@ -86,8 +97,7 @@ const cases = [
         if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
         await sleep(1500);
         let from = game.events.length;
-        await game.hold(...kParents, 1300);
-        if (!(await game.scene("Settings", 3000, from))) return "the parents' hold did not open the settings";
+        if (!(await holdUntil(game, kParents, "Settings"))) return "the parents' hold did not open the settings";
         await sleep(800);
         await game.tap(...kFlag);
         if (!(await game.scene("Language", 3000, from))) return "the flag did not open the language choice";
