@@ -6,6 +6,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
+#include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "game/app/screens.h"
 #include "game/util/screen.h"
@@ -54,4 +55,16 @@ void Intro::init() {
         "switchScene", [this](float dt) { switchScene(dt); }, 5.0f);
 }
 
-void Intro::switchScene(float) { screens::showMainMenu(); }
+// The main menu comes once its files and the voices are there: a web page may still be fetching
+// them (the logo then stays a little longer); those that cannot come are left to the game's own
+// handling of a missing file.
+void Intro::switchScene(float) {
+    Host& host = director().host();
+    if (host.gameFiles() == Host::Files::coming ||
+        host.languageFiles(Utilities::languageString()) == Host::Files::coming) {
+        scheduleOnce(
+            "switchScene", [this](float dt) { switchScene(dt); }, 0.1f);
+        return;
+    }
+    screens::showMainMenu();
+}

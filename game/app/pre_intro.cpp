@@ -1,11 +1,14 @@
-// PreIntro: preload "qmtag.mp3", then the logo scene after 0.05 s.
+// PreIntro: preload "qmtag.mp3" and ask for the files beyond the intro, then the logo scene after
+// 0.05 s.
 #include "game/app/pre_intro.h"
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "engine/platform/host.h"
 #include "engine/platform/log.h"
 #include "game/app/intro.h"
 #include "game/util/screen.h"
+#include "game/util/utilities.h"
 
 std::unique_ptr<engine::Scene> PreIntro::scene() {
     auto layer = create();
@@ -18,6 +21,10 @@ std::unique_ptr<PreIntro> PreIntro::create() { return buildLayer(&PreIntro::init
 
 void PreIntro::init() {
     engine::director().audio().preloadEffect("qmtag.mp3");
+    // Asked now, so that a web page fetches the menu's files and the voices while the logo plays.
+    engine::Host& host = engine::director().host();
+    host.gameFiles();
+    host.languageFiles(Utilities::languageString());
     scheduleOnce(
         "switchScene", [this](float dt) { switchScene(dt); }, 0.05f);
 }

@@ -3,8 +3,10 @@
 #include "game/menus/language.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
+#include "engine/platform/host.h"
 #include "engine/platform/store.h"
 #include "game/app/screens.h"
 #include "game/menus/back_button.h"
@@ -56,7 +58,50 @@ void Language::refreshButtons() {
 void Language::tapLanguage(MenuItem* item) {
     director().audio().playEffect("button.wav");
     if (item->tag() < 1 || item->tag() > 12) return;
-    Utilities::setLanguage(Utilities::languageCodes()[item->tag() - 1]);
+    choose(item->tag());
+}
+
+void Language::choose(int n) {
+    stopWaiting();
+    switch (director().host().languageFiles(Utilities::languageCodes()[n - 1])) {
+        case Host::Files::here:
+            switchTo(n);
+            break;
+        case Host::Files::coming:
+            wait(n);
+            break;
+        case Host::Files::missing:
+            flags_[n - 1]->stopAllActions();
+            flags_[n - 1]->setRotation(0);
+            flags_[n - 1]->runAction(
+                sequence(rotateTo(0.08f, -8), rotateTo(0.16f, 8), rotateTo(0.16f, -8), rotateTo(0.08f, 0)));
+            break;
+    }
+}
+
+void Language::wait(int n) {
+    waiting_ = n;
+    flags_[n - 1]->runAction(repeatForever(sequence(scaleTo(0.4f, 1.12f), scaleTo(0.4f, 1))));
+    schedule(
+        "waitForVoices",
+        [this](float) {
+            if (director().host().languageFiles(Utilities::languageCodes()[waiting_ - 1]) !=
+                Host::Files::coming)
+                choose(waiting_);
+        },
+        0.1f);
+}
+
+void Language::stopWaiting() {
+    if (!waiting_) return;
+    unschedule("waitForVoices");
+    flags_[waiting_ - 1]->stopAllActions();
+    flags_[waiting_ - 1]->setScale(1);
+    waiting_ = 0;
+}
+
+void Language::switchTo(int n) {
+    Utilities::setLanguage(Utilities::languageCodes()[n - 1]);
     Store& store = director().store();
     store.setBool(keys::forcedLanguage, true);
     store.setString(keys::lastLanguage, Utilities::languageString());

@@ -38,6 +38,39 @@ TEST_F(BootTest, PreIntroThenIntroThenTheMainMenu) {
     EXPECT_NEAR(now() - introAt, 5.0, 3 * kFrameSeconds + 1e-6);
 }
 
+// A web page fetches the menu's files and the voices while the logo plays: asked for as the game
+// starts, and the logo stays until they came, or until they cannot come.
+TEST_F(BootTest, TheIntroWaitsForFilesStillComing) {
+    struct Case {
+        const char* name;
+        const char* late;  // "game" or a language code
+        Host::Files then;  // what they are once they stop coming
+    };
+    for (const Case& c : {Case{"the menu's files came", "game", Host::Files::here},
+                          Case{"the voices came", "fr", Host::Files::here},
+                          Case{"the voices cannot come", "fr", Host::Files::missing}}) {
+        SCOPED_TRACE(c.name);
+        director().replaceScene(std::make_unique<Scene>());
+        step();
+        setLanguage("fr");
+        files_ = {{c.late, Host::Files::coming}};
+        asked_.clear();
+        run(PreIntro::scene());
+        EXPECT_EQ(asked_, (std::vector<std::string>{"game", "fr"}));
+        wait(0.05);
+        step();
+        ASSERT_NE(layer<Intro>(), nullptr);
+        const double introAt = now();
+        while (now() - introAt < 7) step();
+        EXPECT_NE(layer<Intro>(), nullptr);
+        files_[c.late] = c.then;
+        wait(0.1);
+        step();
+        step();
+        EXPECT_NE(layer<MainMenu>(), nullptr);
+    }
+}
+
 TEST_F(BootTest, TheIntroTimeline) {
     director().setWindowSize({1024, 768});
     auto scene = Intro::scene();

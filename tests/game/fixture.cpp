@@ -172,17 +172,28 @@ const std::string& fakeAssets() {
 
 class RecordingHost : public Host {
   public:
-    RecordingHost(std::vector<std::string>& opened, int& warnings, int& day)
-        : opened_(opened), warnings_(warnings), day_(day) {}
+    RecordingHost(std::vector<std::string>& opened, int& warnings, int& day,
+                  std::map<std::string, Files>& files, std::vector<std::string>& asked)
+        : opened_(opened), warnings_(warnings), day_(day), files_(files), asked_(asked) {}
     std::optional<std::string> language() override { return "en"; }
     void openURL(const std::string& link) override { opened_.push_back(link); }
     void warnSettings() override { ++warnings_; }
     int today() override { return day_; }
+    Files gameFiles() override { return files("game"); }
+    Files languageFiles(const std::string& code) override { return files(code); }
 
   private:
+    Files files(const std::string& which) {
+        asked_.push_back(which);
+        const auto it = files_.find(which);
+        return it == files_.end() ? Files::here : it->second;
+    }
+
     std::vector<std::string>& opened_;
     int& warnings_;
     int& day_;
+    std::map<std::string, Files>& files_;
+    std::vector<std::string>& asked_;
 };
 
 }  // namespace
@@ -208,7 +219,7 @@ void GameTest::SetUp() {
     auto random = std::make_unique<ScriptedRandom>(7);
     random_ = random.get();
     d.setRandom(std::move(random));
-    d.setHost(std::make_unique<RecordingHost>(opened_, warnings_, today_));
+    d.setHost(std::make_unique<RecordingHost>(opened_, warnings_, today_, files_, asked_));
     Utilities::initUtilities();  // the host says "en"; loads the little text table
     // What the application start writes before the first scene.
     app::writeFirstStartDefaults(store());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/gfx/renderer.h"
+#include "engine/platform/host.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 
@@ -96,6 +98,10 @@ class GameTest : public ::testing::Test {
     int warnings_ = 0;
     // The day the host says it is (days since 1 January 1970): Monday 5 January 2026.
     int today_ = 20458;
+    // Files the host is still fetching or cannot fetch, by "game" or language code (any other is
+    // here), and every ask for them in order.
+    std::map<std::string, engine::Host::Files> files_;
+    std::vector<std::string> asked_;
     std::vector<Heard> log_;
     // Told of every audio call as it happens (when set).
     std::function<void(const Heard&)> onHeard_;

@@ -73,6 +73,44 @@ TEST_F(LanguageTest, ATapSwitchesTheGameAtOnceAndForGood) {
     EXPECT_TRUE(french);
 }
 
+// A language whose voices a web page is still fetching: the flag pulses and the game switches
+// once they came; a tap on another flag meanwhile gives up the wait; voices that cannot come
+// leave the language as it was.
+TEST_F(LanguageTest, ALanguageStillComingSwitchesWhenItCame) {
+    open();
+    files_ = {{"fr", Host::Files::coming}, {"ru", Host::Files::coming}};
+    tap(*choice()->flag(3));
+    EXPECT_EQ(choice()->waiting(), 3);
+    EXPECT_EQ(Utilities::languageString(), "en");
+    EXPECT_FALSE(store().getBool(keys::forcedLanguage));
+    wait(0.5);
+    EXPECT_GT(choice()->flag(3)->scale(), 1.0f);  // pulsing
+    EXPECT_EQ(marked(), std::vector<int>{1});
+
+    files_["fr"] = Host::Files::here;
+    wait(0.2);
+    EXPECT_EQ(choice()->waiting(), 0);
+    EXPECT_EQ(Utilities::languageString(), "fr");
+    EXPECT_EQ(store().getString(keys::lastLanguage), "fr");
+    EXPECT_EQ(marked(), std::vector<int>{3});
+    EXPECT_EQ(choice()->flag(3)->scale(), 1.0f);
+
+    tap(*choice()->flag(9));
+    EXPECT_EQ(choice()->waiting(), 9);
+    tap(*choice()->flag(1));  // English is always here
+    EXPECT_EQ(choice()->waiting(), 0);
+    EXPECT_EQ(choice()->flag(9)->scale(), 1.0f);
+    EXPECT_EQ(Utilities::languageString(), "en");
+
+    files_["ar"] = Host::Files::missing;
+    tap(*choice()->flag(12));
+    EXPECT_EQ(choice()->waiting(), 0);
+    wait(1);
+    EXPECT_EQ(Utilities::languageString(), "en");
+    EXPECT_EQ(store().getString(keys::lastLanguage), "en");
+    EXPECT_EQ(marked(), std::vector<int>{1});
+}
+
 TEST_F(LanguageTest, BackReturnsToTheSceneThatOpenedIt) {
     struct Case {
         bool fromMainMenu;
