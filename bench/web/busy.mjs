@@ -67,7 +67,7 @@ for (const [what, share] of rows) console.log(`  ${what.padEnd(40)} ${percent(sh
 const menu = rows[0][1], waiting = rows[1][1], stick = rows[2][1];
 console.log(`  menu / yardstick ${(menu / stick).toFixed(2)} (goal: at most 1); waiting question ${percent(waiting)} (goal: under 3 %)`);
 console.log("What the page downloads:");
-for (const file of ["kolirama.wasm", "kolirama.js", "kolirama.data", "kolirama.data.js", "index.html"]) {
+for (const file of ["kolirama.wasm", "kolirama.js", "start.pack", "core.pack", "dense.pack", "lang-fr.pack", "index.html"]) {
   const bytes = readFileSync(join(build, "web", file));
   console.log(`  ${file.padEnd(18)} ${(bytes.length / 1e6).toFixed(2)} MB, gzipped ${(gzipSync(bytes, { level: 9 }).length / 1e6).toFixed(2)} MB`);
 }

@@ -1,4 +1,4 @@
-// The browser's languages and links.
+// The browser's languages and links; the page's packages of files.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/textures.h"
 #include "engine/platform/log.h"
 
 namespace web {
@@ -25,6 +26,12 @@ std::vector<std::string> browserLanguages() {
     return out;
 }
 
+// A package's state as the page has it (0 here, 1 coming, 2 missing); its first ask starts the fetch.
+engine::Host::Files package(const std::string& name) {
+    return static_cast<engine::Host::Files>(
+        EM_ASM_INT({ return Module.packages.files(UTF8ToString($0)); }, name.c_str()));
+}
+
 }  // namespace
 
 std::optional<std::string> WebHost::language() {
@@ -33,6 +40,16 @@ std::optional<std::string> WebHost::language() {
     trace_("language", engine::Fields().add("code", code));
     return code;
 }
+
+engine::Host::Files WebHost::gameFiles() {
+    const Files core = package("core");
+    // The pictures at twice the size come only where the game shows them.
+    const Files dense = engine::Textures::get().density() == 2 ? package("dense") : Files::here;
+    if (core == Files::coming || dense == Files::coming) return Files::coming;
+    return core == Files::missing || dense == Files::missing ? Files::missing : Files::here;
+}
+
+engine::Host::Files WebHost::languageFiles(const std::string& code) { return package("lang-" + code); }
 
 void WebHost::openURL(const std::string& link) {
     trace_("url", engine::Fields().add("link", link));

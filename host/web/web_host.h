@@ -1,5 +1,6 @@
 // The browser's host services: links open in a new browser tab; the language is the address's
-// lang= or else the first of the browser's languages the game speaks. The settings warning and the
+// lang= or else the first of the browser's languages the game speaks; the files the page fetches
+// while the game runs are asked for from the page (packages.js). The settings warning and the
 // days are the desktop's: the browser gives the local time.
 #pragma once
 
@@ -20,6 +21,8 @@ class WebHost : public desktop::DesktopHost {
     std::optional<std::string> language() override;
     void openURL(const std::string& link) override;
     void warnSettings() override;
+    Files gameFiles() override;
+    Files languageFiles(const std::string& code) override;
 
   private:
     bool asked_;

@@ -1,6 +1,8 @@
 // The page as an app a parent keeps on a tablet, in Debian's Chromium: after the first visit it
-// plays with the network off, a setting changed by touch is still there after a reload, the browser's language (fr-FR) gives French, the canvas draws at
-// its CSS size times the device's pixel ratio, and of two tabs only the first keeps what it changes.
+// plays with the network off, a language's voices are fetched only when it is chosen and are then
+// kept for offline play, a setting changed by touch is still there after a reload, the browser's
+// language (fr-FR) gives French, the canvas draws at its CSS size times the device's pixel ratio,
+// and of two tabs only the first keeps what it changes.
 //   node tests/web/app_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -10,10 +12,14 @@ const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.m
 const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the play button and the parents' button on the main menu, the music switch and
-// the store button in the settings.
+// Design points: the play button, the parents' button and the language button on the main menu,
+// the French and Russian flags in the language choice, the music switch and the store button in
+// the settings.
 const kPlay = [409, 320];
 const kParents = [579, 120];
+const kLanguage = [872, 148];
+const kFrench = [830, 525];
+const kRussian = [830, 245];
 const kMusic = [923, 474];
 const kStore = [923, 78];
 const kBootMs = 20000;
@@ -31,11 +37,9 @@ const storedSettings = (game) =>
 // From the main menu: the parents' hold, then the music switch; resolves to the stored value.
 async function switchMusic(game) {
   await sleep(1500);  // the menu's buttons come in
-  let from = game.events.length;
-  await game.hold(...kParents, 1300);
-  if (!(await game.scene("Settings", 3000, from))) return "the parents' hold did not open the settings";
+  if (!(await game.holdUntil(...kParents, "Settings"))) return "the parents' hold did not open the settings";
   await sleep(800);
-  from = game.events.length;
+  const from = game.events.length;
   await game.tap(...kMusic);
   const written = await game.waitFor((e) => e.ev === "store" && e.key === "options_sound", 2000, from);
   if (!written) return "the music switch wrote no setting";
@@ -55,12 +59,12 @@ const cases = [
           await navigator.serviceWorker.ready;
           for (let tries = 0; tries < 100; tries++) {
             for (const name of await caches.keys())
-              if (await (await caches.open(name)).match("kolirama.data")) return name;
+              if (await (await caches.open(name)).match("core.pack.gz")) return name;
             await new Promise((done) => setTimeout(done, 100));
           }
           return null;
         });
-        if (!kept) return "the service worker kept no data package";
+        if (!kept) return "the service worker kept no core package";
         await game.context.setOffline(true);
         let from = game.events.length;
         await game.page.reload();
@@ -69,6 +73,70 @@ const cases = [
         from = game.events.length;
         await game.tap(...kPlay);
         if (!(await game.scene("GameLayer", 5000, from))) return "with the network off a tap on play started no question";
+        if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+      } finally {
+        await game.close();
+      }
+    },
+  },
+  {
+    name: "a language's voices come when it is chosen, its flag waiting for them, and then play offline too",
+    async run(browser, url, server) {
+      const game = await openGame(browser, url, tablet);
+      const fetched = [];
+      game.page.on("request", (request) => fetched.push(new URL(request.url()).pathname.slice(1)));
+      try {
+        if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+        const languages = () => fetched.filter((name) => name.startsWith("lang-"));
+        if (languages().length) return `an English game fetched ${languages().join(", ")}`;
+        await sleep(1500);
+        await game.tap(...kLanguage);
+        if (!(await game.scene("Language", 3000))) return "the language button opened no language choice";
+        await sleep(500);
+        // A slow link, so that the voices are seen coming.
+        server.holds.set("lang-fr.pack.gz", 3000);
+        let from = game.events.length;
+        await game.tap(...kFrench);
+        await sleep(1000);
+        if (!languages().includes("lang-fr.pack.gz")) return `the French flag fetched ${languages().join(", ") || "nothing"}`;
+        if (game.events.slice(from).some((e) => e.ev === "store" && e.key === "last_language"))
+          return "the game switched to French before its voices came";
+        const chosen = await game.waitFor((e) => e.ev === "store" && e.key === "last_language", 20000, from);
+        if (chosen?.value !== "fr") return `the French flag chose ${chosen?.value}`;
+        if (languages().some((name) => !name.startsWith("lang-fr.")))
+          return `choosing French also fetched ${languages().join(", ")}`;
+        const cached = await game.page.evaluate(async () => {
+          const names = [];
+          for (const name of await caches.keys())
+            for (const request of await (await caches.open(name)).keys()) names.push(new URL(request.url).pathname.slice(1));
+          return names.filter((name) => name.startsWith("lang-"));
+        });
+        if (cached.some((name) => !name.startsWith("lang-fr."))) return `the browser keeps ${cached.join(", ")}`;
+        server.holds.clear();
+        await sleep(1000);  // the settings reach the browser's storage
+
+        await game.context.setOffline(true);
+        from = game.events.length;
+        await game.page.reload();
+        if (!(await game.scene("MainMenu", kBootMs, from))) return "with the network off the game did not start";
+        await sleep(1500);
+        from = game.events.length;
+        await game.tap(...kPlay);
+        const voice = await game.waitFor((e) => e.ev === "effect" && /^fr_/.test(e.name || ""), 8000, from);
+        if (!voice) return "with the network off the question spoke no French";
+        // A language never fetched cannot come now: the choice stays French.
+        from = game.events.length;
+        await game.page.reload();
+        if (!(await game.scene("MainMenu", kBootMs, from))) return "the game did not start again";
+        await sleep(1500);
+        await game.tap(...kLanguage);
+        if (!(await game.scene("Language", 3000, from))) return "the language button opened no language choice offline";
+        await sleep(500);
+        from = game.events.length;
+        await game.tap(...kRussian);
+        await sleep(2000);
+        const switched = game.events.slice(from).find((e) => e.ev === "store" && e.key === "last_language");
+        if (switched) return `offline, the Russian flag switched to ${switched.value}`;
         if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
       } finally {
         await game.close();
@@ -146,7 +214,7 @@ try {
   for (const c of cases) {
     let problem;
     try {
-      problem = await c.run(browser, server.url);
+      problem = await c.run(browser, server.url, server);
     } catch (error) {
       problem = String(error);
     }

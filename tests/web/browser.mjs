@@ -22,23 +22,32 @@ export function findChromium() {
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
 
-// Serves `folder` on a free loopback port; resolves to { url, close }.
+// Serves `folder` on a free loopback port; resolves to { url, close, holds, sent }: a file named in
+// `holds` (its path, as "lang-fr.pack.gz") is sent that many milliseconds late, as a slow link
+// would (the network emulation of a page does not reach its service worker's fetches); `sent.bytes`
+// counts the bytes of the files sent.
 export function serve(folder) {
+  const holds = new Map();
+  const sent = { bytes: 0 };
   const server = createServer((request, response) => {
-    const path = normalize(join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname)));
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const path = normalize(join(folder, name));
     const file = path.endsWith(sep) ? join(path, "index.html") : path;
     if (!file.startsWith(folder)) return response.writeHead(403).end();
     try {
       const size = statSync(file).size;
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Content-Length": size });
-      createReadStream(file).pipe(response);
+      setTimeout(() => {
+        response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Content-Length": size });
+        sent.bytes += size;
+        createReadStream(file).pipe(response);
+      }, holds.get(name.slice(1)) || 0);
     } catch {
       response.writeHead(404).end();
     }
   });
   return new Promise((done) =>
     server.listen(0, "127.0.0.1", () =>
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((d) => server.close(d)) })));
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((d) => server.close(d)), holds, sent })));
 }
 
 // Chromium headless, with the flags this closed network needs (no background connections) and any
@@ -139,6 +148,18 @@ export class Game {
     await this.touch("touchStart", [{ ...p, id: 1 }]);
     await sleep(ms);
     await this.touch("touchEnd", []);
+  }
+
+  // One finger down at a design point, lifted once the scene `name` came (at most `ms` later), as
+  // a parent holds a button until it opens, on a machine as slow as it may be; resolves to
+  // whether it came.
+  async holdUntil(x, y, name, ms = 5000) {
+    const from = this.events.length;
+    const p = await this.at(x, y);
+    await this.touch("touchStart", [{ ...p, id: 1 }]);
+    const came = await this.scene(name, ms, from);
+    await this.touch("touchEnd", []);
+    return !!came;
   }
 
   // The page hidden (a child switches apps or tabs) and shown again. Headless Chromium keeps every
