@@ -41,8 +41,7 @@ try {
   const game = await openGame(browser, server.url, { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 1, query: kEnglish });
   problem = await (async () => {
     if (!(await game.scene("MainMenu", 20000))) return "the game did not boot to the main menu";
-    await game.hold(...kParents, 1300);
-    if (!(await game.scene("Settings", 3000))) return "the hold did not open the settings";
+    if (!(await game.holdUntil(...kParents, "Settings"))) return "the hold did not open the settings";
     await game.tap(...kRecorder);
     if (!(await game.scene("Recorder", 3000))) return "the settings' microphone did not open the recorder";
     await game.tap(...kRecord);
