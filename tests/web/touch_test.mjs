@@ -50,7 +50,7 @@ async function contextComesBack(game) {
 // Each case boots the game once in a new page (about seven seconds of intro) and plays on from it.
 const cases = [
   {
-    name: "the parents' button opens the settings after a 1.3 s hold, not after a 0.3 s press",
+    name: "the parents' button opens the settings after a hold of a second, not after a 0.3 s press",
     query: kLetterGame,
     async run(game) {
       if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
@@ -58,9 +58,12 @@ const cases = [
       await game.hold(...kParents, 300);
       if (!fingersOf(game, from, "began").length) return "the press never reached the game";
       if (await game.scene("Settings", 1500, from)) return "a 0.3 s press opened the settings";
+      // Held until it opens: on a busy machine the game's time runs behind the clock on the wall,
+      // so the hold is measured in the game's own time.
       from = game.events.length;
-      await game.hold(...kParents, 1300);
-      if (!(await game.scene("Settings", 3000, from))) return "a 1.3 s hold did not open the settings";
+      if (!(await game.holdUntil(...kParents, "Settings"))) return "a hold did not open the settings";
+      const began = fingersOf(game, from, "began")[0], opened = await game.scene("Settings", 0, from);
+      if (!began || opened.t - began.t < 0.95) return `the settings opened after a hold of ${began ? (opened.t - began.t).toFixed(2) : "no"} s`;
     },
   },
   {
