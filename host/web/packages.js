@@ -14,12 +14,13 @@ function loadGame(Module, failed) {
   const kept = [];  // the first visit's writes into the cache
   let got = 0, total = 0;
 
-  // The bytes of a file; kept in the cache unless the service worker served it.
+  // The bytes of a file; kept in the cache unless the service worker served it. Asked of the
+  // server, never of the browser's HTTP cache, which may hold a file of the version before.
   async function fetchFile(name, compressed = gzip) {
     const served = "serviceWorker" in navigator && !!navigator.serviceWorker.controller;
     let url = compressed ? name + ".gz" : name;
-    let response = await fetch(url);
-    if (!response.ok && compressed) response = await fetch((url = name));
+    let response = await fetch(url, { cache: "no-cache" });
+    if (!response.ok && compressed) response = await fetch((url = name), { cache: "no-cache" });
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
     const started = !Module.calledRun;
     if (started) total += Number(response.headers.get("Content-Length")) || 0;

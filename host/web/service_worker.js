@@ -10,19 +10,22 @@ const gzip = typeof DecompressionStream === "function" ? ".gz" : "";
 const files = ["./", "index.html", "packages.js", "packages.json", "manifest.webmanifest", "icon-192.png",
   "icon-512.png", "icon.svg", ...["kolirama.js", "kolirama.wasm", "start.pack", "core.pack"].map((name) => name + gzip)];
 const isPackage = (url) => /\.pack(\.gz)?$/.test(new URL(url).pathname);
+// Asked of the server itself, never of the browser's own HTTP cache, which may still hold a file of
+// the version before.
+const fresh = (url) => new Request(url, { cache: "no-cache" });
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(version);
     const missing = [];
     for (const file of files) if (!(await cache.match(file))) missing.push(file);
-    await cache.addAll(missing);
+    await cache.addAll(missing.map(fresh));
     // The packages an older version kept (a language, the pictures at twice the size) in this
     // version too, where it still has them.
     for (const name of await caches.keys()) {
       if (!name.startsWith("kolirama-") || name === version) continue;
       for (const request of await (await caches.open(name)).keys())
-        if (isPackage(request.url) && !(await cache.match(request))) await cache.add(request.url).catch(() => {});
+        if (isPackage(request.url) && !(await cache.match(request))) await cache.add(fresh(request.url)).catch(() => {});
     }
   })());
 });
@@ -40,7 +43,7 @@ self.addEventListener("fetch", (event) => {
   event.respondWith(caches.open(version).then(async (cache) => {
     const kept = await cache.match(event.request, { ignoreSearch: true });
     if (kept) return kept;
-    const response = await fetch(event.request);
+    const response = await fetch(isPackage(event.request.url) ? fresh(event.request.url) : event.request);
     if (response.ok && isPackage(event.request.url)) event.waitUntil(cache.put(event.request, response.clone()));
     return response;
   }));
