@@ -104,7 +104,8 @@ const cases = [
         await sleep(800);
         from = game.events.length;
         await game.tap(...kRussian);
-        const chosen = await game.waitFor((e) => e.ev === "store" && e.key === "last_language", 2000, from);
+        // The game switches once the Russian voices came (fetched on this first use).
+        const chosen = await game.waitFor((e) => e.ev === "store" && e.key === "last_language", 10000, from);
         if (chosen?.value !== "ru") return `the Russian flag chose ${chosen?.value}`;
         if (!(await game.waitFor((e) => e.ev === "flush", 2000, from))) return "the choice was not saved";
         await sleep(1000);
