@@ -1,7 +1,23 @@
 // Silent until the first touch, then the real sound.
 #include "host/web/web_audio.h"
 
+#include <emscripten.h>
+
 namespace web {
+
+namespace {
+
+// The browser's sound as SDL made it, stopped or going on.
+void holdBrowserSound(bool hold) {
+    EM_ASM(
+        {
+            const sound = Module.SDL2 && Module.SDL2.audioContext;
+            if (sound) $0 ? sound.suspend() : sound.resume();
+        },
+        hold);
+}
+
+}  // namespace
 
 WebAudio::WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine::Audio> trace)
     : sound_(std::move(sound)), trace_(std::move(trace)) {
@@ -9,11 +25,13 @@ WebAudio::WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine:
     auto ours = [this](const std::string& name) { return replacementFor(name); };
     sound_->setReplacements(ours);
     if (trace_) trace_->setReplacements(ours);
+    holdBrowserSound(true);
 }
 
 void WebAudio::open() {
     if (open_) return;
     open_ = true;
+    holdBrowserSound(false);
     if (!musicPlaying_) return;
     sound_->playMusic(music_, loop_);
     if (musicPaused_) sound_->pauseMusic();

@@ -1,7 +1,9 @@
 // Sound in a browser: a page may make no sound before the user's first touch, click or key. Until
 // then the game plays silently: effects are dropped and the music is only remembered, so the game
 // keeps its timing and nothing plays late in a burst; from the first touch the music that should
-// be playing starts and every call goes through.
+// be playing starts and every call goes through. Until then the browser's sound stands still too:
+// it asks the page's main thread for every piece of its sound, and a page that may not sound yet
+// need not mix silence there.
 #pragma once
 
 #include <memory>
@@ -18,7 +20,8 @@ class WebAudio : public engine::Audio {
     // game makes, as a headless trace records them.
     WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine::Audio> trace);
 
-    // The first touch: the browser lets the page play sound from now on.
+    // The first touch: the browser lets the page play sound from now on. Best called in the
+    // touch's own event handler, where every browser lets the sound start.
     void open();
     bool isOpen() const { return open_; }
 

@@ -242,8 +242,12 @@ class Game {
         emscripten_resume_main_loop();
     }
 
-    // SDL calls it as each event comes from the page: an input or a window change ends a nap.
-    static int onEvent(void* self, SDL_Event*) {
+    // SDL calls it as each event comes from the page, inside the page's own handler of it: an input
+    // or a window change ends a nap, and the first touch, click or key starts the sound there, where
+    // every browser lets it.
+    static int onEvent(void* self, SDL_Event* e) {
+        if (e->type == SDL_FINGERDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_KEYDOWN)
+            static_cast<Game*>(self)->firstInput();
         wake(self);
         return 1;
     }
@@ -269,7 +273,6 @@ class Game {
         engine::Director& director = engine::director();
         const char* phase = type == SDL_FINGERDOWN ? "began" : type == SDL_FINGERMOTION ? "moved" : "ended";
         if (type == SDL_FINGERDOWN) {
-            firstInput();
             director.touchBegan(id, at);
         } else if (type == SDL_FINGERMOTION) {
             director.touchMoved(id, at);
@@ -328,7 +331,6 @@ class Game {
                 touch(SDL_FINGERUP, kMouse, {float(e.button.x), size_.height - float(e.button.y)});
                 break;
             case SDL_KEYDOWN:
-                firstInput();
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) engine::director().backKey();
                 break;
             default:
