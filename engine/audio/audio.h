@@ -72,7 +72,8 @@ std::unique_ptr<Audio> makeRecordingAudio(EventSink sink,
                                           std::optional<std::vector<float>> microphone = std::nullopt);
 
 // SDL_mixer backend (MP3 and WAV), and SDL's capture device for the microphone. Falls back to
-// silence with a log line if no device opens.
-std::unique_ptr<Audio> makeSdlAudio();
+// silence with a log line if no device opens. `samples` are mixed at a time: fewer make a sound
+// start sooner, more wake the mixer less often.
+std::unique_ptr<Audio> makeSdlAudio(int samples = 1024);
 
 }  // namespace engine

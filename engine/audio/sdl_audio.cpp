@@ -82,11 +82,11 @@ int mixerVolume(float volume) {
 
 class SdlAudio : public Audio {
   public:
-    SdlAudio() {
+    explicit SdlAudio(int samples) {
         std::string problem;
         {
             const HeldLibraryOutput held;
-            problem = start();
+            problem = start(samples);
         }
         // Said once, in the game's words; what the sound libraries printed is in the --verbose log.
         if (!problem.empty()) warn("no sound: %s", problem.c_str());
@@ -229,14 +229,14 @@ class SdlAudio : public Audio {
 
   private:
     // Why there is no sound, or nothing when it opened.
-    std::string start() {
+    std::string start(int samples) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return std::string("the audio system does not start (") + SDL_GetError() + ")";
         subsystem_ = true;
         mix_ = mixer();
         if (!mix_) return std::string("SDL_mixer does not load (") + SDL_GetError() + ")";
         mix_->Init(MIX_INIT_MP3);
-        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) != 0)
             return std::string("no audio device opens (") + Mix_GetError() + ")";
         open_ = true;
         mix_->AllocateChannels(kChannels);
@@ -327,6 +327,6 @@ class SdlAudio : public Audio {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeSdlAudio() { return std::make_unique<SdlAudio>(); }
+std::unique_ptr<Audio> makeSdlAudio(int samples) { return std::make_unique<SdlAudio>(samples); }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ constexpr int kIdleSteps = 600;  // after a nap, up to 10 s are caught up (timer
 // input: a screen waiting for a tap costs the browser almost nothing.
 constexpr engine::Micros kNap = 3 * engine::kFrame;
 constexpr int kMouse = 0;  // the mouse's touch id; fingers count from 1
+// The page mixes its sound on the main thread, waking for every piece: twice the desktop's
+// pieces (2048 samples, about 45 ms) halve those wakes, still soon enough after a tap.
+constexpr int kSoundSamples = 2048;
 // The most pixels the canvas draws: a large tablet's screen (2560 x 1600) keeps the game's memory
 // within its goal.
 constexpr double kMaxPixels = 2560.0 * 1600.0;
@@ -135,7 +138,7 @@ class Game {
         director.setRandom(options.seedGiven ? engine::makeSeededRandom(options.seed)
                                              : engine::makeSystemRandom());
         auto audio = std::make_unique<WebAudio>(
-            engine::makeSdlAudio(),
+            engine::makeSdlAudio(kSoundSamples),
             trace_.on()
                 ? engine::makeRecordingAudio([this](const std::string& event, const engine::Fields& fields) {
                       trace_.event(event, fields);
