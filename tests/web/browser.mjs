@@ -1,7 +1,9 @@
 // The browser side of the web tests and the browser benchmark: Debian's Chromium driven by npm's
 // playwright-core, a small static server for the built page, and the game's console trace.
-import { accessSync, constants, createReadStream, statSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { accessSync, constants, createReadStream, mkdtempSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
+import { tmpdir } from "node:os";
 import { delimiter, extname, join, normalize, sep } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -50,17 +52,56 @@ export function serve(folder) {
       done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((d) => server.close(d)), holds, sent })));
 }
 
-// Chromium headless, with the flags this closed network needs (no background connections) and any
-// the caller adds. Its sandbox stays on unless we run as root, where it cannot start.
+// The flags this closed network needs (no background connections), WebGL on SwiftShader, and sound
+// only after a gesture, as a person's browser has it.
+const kFlags = ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required"];
+// Chromium's sandbox cannot start as root.
+const asRoot = () => process.getuid?.() === 0;
+
+// Chromium headless, with our flags and any the caller adds. Its sandbox stays on unless we run as root.
 export function launch(extra = []) {
-  const root = process.getuid?.() === 0;
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    chromiumSandbox: !root,
-    args: ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=user-gesture-required", ...extra],
-  });
+  return chromium.launch({ executablePath: findChromium(), headless: true, chromiumSandbox: !asRoot(), args: [...kFlags, ...extra] });
+}
+
+// Chromium headless as a person's browser, its tabs in one window of 1280 x 720: a tab brought to
+// the front hides the others, which hear "visibilitychange" from the browser itself. (The pages
+// Playwright opens itself are kept focused, and so visible, whatever is in front; so this Chromium
+// is started apart and Playwright only attaches to it, leaving its pages as they are.) Resolves to
+// { context, close }: new pages of `context` are new tabs.
+export async function launchWithTabs() {
+  const profile = mkdtempSync(join(tmpdir(), "kolirama-tabs-"));
+  const child = spawn(findChromium(), ["--headless", ...(asRoot() ? ["--no-sandbox"] : []), "--remote-debugging-port=0",
+                                       `--user-data-dir=${profile}`, "--window-size=1280,720", ...kFlags, "about:blank"],
+                      { stdio: ["ignore", "ignore", "pipe"] });
+  const exited = new Promise((done) => child.on("exit", done));
+  const ended = async () => {
+    child.kill();
+    await exited;
+    rmSync(profile, { recursive: true, force: true });
+  };
+  try {
+    const endpoint = await new Promise((done, fail) => {
+      let said = "";
+      child.stderr.on("data", (data) => {
+        said += data;
+        const found = /DevTools listening on (ws:\S+)/.exec(said);
+        if (found) done(found[1]);
+      });
+      child.on("exit", () => fail(new Error(`chromium ended before it listened: ${said.trim()}`)));
+    });
+    const browser = await chromium.connectOverCDP(endpoint, { noDefaults: true });
+    return {
+      context: browser.contexts()[0],
+      async close() {
+        await browser.close();
+        await ended();
+      },
+    };
+  } catch (error) {
+    await ended();
+    throw error;
+  }
 }
 
 // The game in a new page with its trace on: `events` fills with the trace's objects as they come.
@@ -160,17 +201,6 @@ export class Game {
     const came = await this.scene(name, ms, from);
     await this.touch("touchEnd", []);
     return !!came;
-  }
-
-  // The page hidden (a child switches apps or tabs) and shown again. Headless Chromium keeps every
-  // page visible whatever is in front, so the page is told what the browser tells a hidden one:
-  // document.hidden, its visibility state and the "visibilitychange" event.
-  async setHidden(hidden) {
-    await this.page.evaluate((hidden) => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
   }
 
   async tap(x, y) {

@@ -1,11 +1,12 @@
 // Real touch in a real browser: Debian's Chromium plays the built page (build-web/web/) with touch
-// on, shaped as a phone and as a tablet, and the game's console trace says what the game did.
+// on, shaped as a phone and as a tablet, and the game's console trace says what the game did; and
+// in tabs of one window, a tab in front hides the game's.
 // Holds and drags come as touch events, never as the mouse clicks a browser makes of an unhandled
 // tap, so touches that never reach the game fail the test.
 //   node tests/web/touch_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openGame, serve } from "./browser.mjs";
+import { launch, launchWithTabs, openGame, openPage, serve } from "./browser.mjs";
 import { decodePng } from "./png.mjs";
 
 const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
@@ -47,6 +48,34 @@ async function contextComesBack(game) {
   if (colours.size < 50) return `after the context came back the canvas shows ${colours.size} colours`;
 }
 
+// Another tab brought to the front hides the game's tab, as when a child switches tabs or apps: the
+// browser's own "visibilitychange" sends the game to the background, where its music pauses and its
+// time stands still; its tab back in front brings it back.
+async function hiddenByAnotherTab(context, url) {
+  const game = await openPage(context, url, kLetterGame);
+  if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
+  let from = game.events.length;
+  await game.page.mouse.click(...Object.values(await game.at(...kPlay)));
+  if (!(await game.scene("GameLayer", 5000, from))) return "a click on play started no question";
+  await sleep(1000);
+  from = game.events.length;
+  const other = await context.newPage();
+  const away = await game.waitFor((e) => e.ev === "background", 2000, from);
+  if (!away) return "the game never heard its tab was hidden";
+  const state = await game.page.evaluate(() => document.visibilityState);
+  if (state !== "hidden") return `the game went to the background in a tab the browser calls ${state}`;
+  if (!game.events.slice(from).some((e) => e.ev === "music" && e.op === "pause")) return "the music went on in the background";
+  await sleep(1500);
+  const stood = game.events.slice(from).every((e) => e.t <= away.t);
+  await game.page.bringToFront();
+  const back = await game.waitFor((e) => e.ev === "foreground", 2000, from);
+  if (!back) return "the game never came back to the foreground";
+  if (!stood || back.t - away.t > 0.05) return `the game's time went on while it was hidden (${back.t - away.t} s)`;
+  if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
+  await other.close();
+  await game.page.close();
+}
+
 // Each case boots the game once in a new page (about seven seconds of intro) and plays on from it.
 const cases = [
   {
@@ -67,7 +96,7 @@ const cases = [
     },
   },
   {
-    name: "a tap on play starts a question, two fingers are two touches, a right tap paints, a hidden page pauses",
+    name: "a tap on play starts a question, two fingers are two touches, a right tap paints",
     query: kLetterGame,
     async run(game) {
       if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
@@ -104,18 +133,6 @@ const cases = [
         right = await painted(at);
       }
       if (!right) return "no letter painted";
-
-      from = game.events.length;
-      await game.setHidden(true);
-      const away = await game.waitFor((e) => e.ev === "background", 2000, from);
-      if (!away) return "the game never heard the page was hidden";
-      if (!game.events.slice(from).some((e) => e.ev === "music" && e.op === "pause")) return "the music went on in the background";
-      await sleep(1500);
-      const stood = game.events.slice(from).every((e) => e.t <= away.t);
-      await game.setHidden(false);
-      const back = await game.waitFor((e) => e.ev === "foreground", 2000, from);
-      if (!back) return "the game never came back to the foreground";
-      if (!stood || back.t - away.t > 0.05) return `the game's time went on while it was hidden (${back.t - away.t} s)`;
     },
   },
   {
@@ -159,6 +176,18 @@ try {
       console.log(`${problem ? "FAIL" : "ok  "} ${device.name}: ${c.name}${problem ? ": " + problem : ""}`);
     }
   }
+  const tabs = await launchWithTabs();
+  let problem;
+  try {
+    problem = await hiddenByAnotherTab(tabs.context, server.url);
+  } catch (error) {
+    problem = String(error);
+  } finally {
+    await tabs.close();
+  }
+  if (problem) failed++;
+  else passed++;
+  console.log(`${problem ? "FAIL" : "ok  "} tabs: another tab in front hides the game's, which pauses; back in front it plays on${problem ? ": " + problem : ""}`);
 } finally {
   await browser.close();
   await server.close();
