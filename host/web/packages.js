@@ -1,6 +1,6 @@
 // The game's files for the page, fetched in stages so that the first picture comes soon over a slow
 // link: the program and the "start" package (what the game reads before its first picture) before
-// the game starts, then "core" (the rest; with "dense", the pictures at twice the size, when the
+// the game starts, then "core" and the pictures ("plain", or "dense" at twice the size where the
 // game shows those) while its intro plays, and the voices of a language ("lang-XX") when the game
 // first asks for them. Every file is fetched as its gzip copy and unpacked here (any static server
 // can send that), or as itself where the browser cannot unpack one. What a first visit fetches is

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The packaged assets as the web page's packages, fetched in stages so that the first visit is
 small: "start" (what the game reads before its first picture: the text table, the voice tables,
-the maker's logo and its jingle), "core" (the other pictures, the fonts, the effects, the music
-and the English voices), "dense" (the pictures at twice the size, for dense screens only) and one
-"lang-XX" per language with the voices of that language (every language of voices/ but English).
+the maker's logo and its jingle), "core" (the atlases, the fonts, the effects, the music and the
+English voices), "plain" (the other pictures at their own size) or "dense" (every picture at twice
+the size, where the game shows those: it still reads the atlases at their own size for their
+frames) and one "lang-XX" per language with the voices of that language (every language of
+voices/ but English).
 
 A package is one file: a 4-byte little-endian length, that many bytes of JSON naming its files
 ([[path, size], ...] in order), then the files' bytes one after the other. Each is written beside a
@@ -35,6 +37,8 @@ def package_of(path, languages):
         return "lang-" + path[7:9]
     if path.startswith("2x/"):
         return "dense"
+    if path.startswith("images/"):
+        return "plain"
     return "core"
 
 

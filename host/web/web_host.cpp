@@ -43,10 +43,10 @@ std::optional<std::string> WebHost::language() {
 
 engine::Host::Files WebHost::gameFiles() {
     const Files core = package("core");
-    // The pictures at twice the size come only where the game shows them.
-    const Files dense = engine::Textures::get().density() == 2 ? package("dense") : Files::here;
-    if (core == Files::coming || dense == Files::coming) return Files::coming;
-    return core == Files::missing || dense == Files::missing ? Files::missing : Files::here;
+    // The pictures at twice the size where the game shows those, else the plain ones.
+    const Files pictures = package(engine::Textures::get().density() == 2 ? "dense" : "plain");
+    if (core == Files::coming || pictures == Files::coming) return Files::coming;
+    return core == Files::missing || pictures == Files::missing ? Files::missing : Files::here;
 }
 
 engine::Host::Files WebHost::languageFiles(const std::string& code) { return package("lang-" + code); }
