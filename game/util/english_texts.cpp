@@ -67,6 +67,7 @@ const std::map<std::string, std::string>& englishTexts() {
         {"progress_explain", "Every activity your child plays will appear here."},
         {"progress_stars", "right at the first tap"},
         {"progress_finished", "questions finished"},
+        {"settings_keep_one_on", "Keep at least one activity on."},
         {"rec_title", "Record your voice"},
         {"rec_private", "Your recordings stay on this device and are never sent anywhere."},
         {"rec_use_my_voice", "Use my voice"},

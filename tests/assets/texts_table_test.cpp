@@ -55,7 +55,7 @@ TEST(TextTable, EveryKeyHasAllTwelveLanguagesAndPlaceholdersWhereFilledIn) {
     const Json table = parse(readFile(kAssets / "kolirama.j"));
     ASSERT_TRUE(cJSON_IsObject(table.get())) << "kolirama.j does not parse";
     const auto keys = textKeys();
-    ASSERT_EQ(keys.size(), 93u);
+    ASSERT_EQ(keys.size(), 94u);
     for (const auto& key : keys) {
         const cJSON* entry = cJSON_GetObjectItemCaseSensitive(table.get(), key.c_str());
         ASSERT_TRUE(cJSON_IsObject(entry)) << key;

@@ -17,6 +17,7 @@
 #include "engine/gfx/textures.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "game/util/utilities.h"
 #include "host/desktop/desktop_host.h"
 
 namespace {
@@ -171,13 +172,13 @@ TEST(DesktopHostLinks, TheOpenerComesFromTheSystemNotFromThePath) {
     fs::remove_all(dir);
 }
 
-// The labels of the warning over the running scene, wherever they hang.
+// The labels of the warning over the running scene, wherever they hang (its words in the language
+// of the text table, which these tests do not read, are checked by the settings' tests).
 int warningLabels(const engine::Node& node) {
+    const std::string words = Utilities::localizedString("settings_keep_one_on");
     int n = 0;
     for (const engine::Node* child : node.children()) {
-        if (auto* label = dynamic_cast<const engine::Label*>(child);
-            label && label->string() == "Keep at least one activity on.")
-            ++n;
+        if (auto* label = dynamic_cast<const engine::Label*>(child); label && label->string() == words) ++n;
         n += warningLabels(*child);
     }
     return n;

@@ -339,16 +339,25 @@ TEST(ParentsSetUp, ActivitiesAndLanguageOutliveALaunch) {
     for (int n = 1; n <= kActivities; ++n) EXPECT_EQ(kept.getBool(keys::options(n)), n == 1) << n;
 }
 
-// A headless run draws the settings' warning as the window does, so its screenshots show it.
+// A headless run draws the settings' warning as the window does, so its screenshots show it, and
+// in the game's language.
 TEST(ParentsSetUp, RefusingTheLastActivityShowsTheWarningInAHeadlessRunToo) {
-    // Only the letters on: the settings button held, then the letters' icon, refused.
-    const headlesstest::HeadlessRun run = headlesstest::headless(
-        {"--store", headlesstest::makeTempDir(), "--lang", "en", "--set", "setup_7=true", "--set",
-         "options_1=true"},
-        "wait 6\ndown 573.2 120\nwait 1.2\nup 573.2 120\nwait 1\ntap 448.23 548.73\nwait 0.5\ndump\nwait 2\n"
-        "dump\nquit\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.count(R"("ev":"warn")"), 1);
-    EXPECT_EQ(run.count(R"("text":"Keep at least one activity on.")"),
-              1);  // in the first dump, gone by the second
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "Keep at least one activity on."},
+        {"ru", "Оставьте включённым хотя бы одно занятие."},
+    };
+    for (const auto& [lang, warning] : cases) {
+        SCOPED_TRACE(lang);
+        // Only the letters on: the settings button held, then the letters' icon, refused.
+        const headlesstest::HeadlessRun run =
+            headlesstest::headless({"--store", headlesstest::makeTempDir(), "--lang", lang, "--set",
+                                    "setup_7=true", "--set", "options_1=true"},
+                                   "wait 6\ndown 573.2 120\nwait 1.2\nup 573.2 120\nwait 1\ntap 448.23 "
+                                   "548.73\nwait 0.5\ndump\nwait 2\n"
+                                   "dump\nquit\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.count(R"("ev":"warn")"), 1);
+        EXPECT_EQ(run.count(std::string(R"("text":")") + warning + "\""),
+                  1);  // in the first dump, gone by the second
+    }
 }

@@ -1287,6 +1287,20 @@
     "bp": "perguntas concluídas",
     "ar": "الأسئلة المنتهية"
   },
+  "settings_keep_one_on": {
+    "en": "Keep at least one activity on.",
+    "jp": "アクティビティを ひとつは オンに してください",
+    "fr": "Gardez au moins une activité activée.",
+    "ge": "Lassen Sie mindestens eine Aktivität eingeschaltet.",
+    "tc": "請至少開啟一個活動。",
+    "sc": "请至少开启一个活动。",
+    "ko": "놀이를 하나 이상 켜 두세요.",
+    "sp": "Deja activada al menos una actividad.",
+    "ru": "Оставьте включённым хотя бы одно занятие.",
+    "fa": "دست‌کم یک فعالیت را روشن نگه دارید.",
+    "bp": "Mantenha pelo menos uma atividade ligada.",
+    "ar": "أبقوا نشاطًا واحدًا على الأقل مفعّلًا."
+  },
   "rec_microphone_sent_nothing": {
     "en": "The microphone sent nothing. Let the game use it (in a browser, allow it when asked), then try again.",
     "jp": "マイクから なにも とどきません。ゲームに マイクを つかわせて(ブラウザでは きかれたら きょかして)、もう いちど どうぞ。",
