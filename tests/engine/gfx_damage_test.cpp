@@ -102,6 +102,21 @@ class PartialPaintTest : public AssetTest {
         director.runWithScene(std::move(scene));
     }
 
+    // Steps the running scene `frames` times, painting what changed into a kept window of w x h;
+    // each frame it must equal a full redraw.
+    static void expectAFullRedrawEveryFrame(int w, int h, int frames) {
+        auto& director = engine::Director::get();
+        Canvas kept(w, h);
+        for (int frame = 0; frame < frames; ++frame) {
+            director.step();
+            director.draw(kept.renderer());
+            Canvas whole(w, h);
+            director.draw(whole.renderer());
+            ASSERT_TRUE(kept.pixels() == whole.pixels())
+                << "frame " << frame << " differs from a full redraw";
+        }
+    }
+
     // The next frame of the scene.
     static void step(int frame) {
         auto& director = engine::Director::get();
@@ -202,14 +217,7 @@ TEST_F(PartialPaintTest, AWindowWhosePicturesOutgrowTheKeptCopiesIsStillAFullRed
     pulse->runAction(
         engine::repeatForever(engine::sequence(engine::scaleTo(0.1f, 30), engine::scaleTo(0.1f, 20))));
     director.runWithScene(std::move(scene));
-    Canvas kept(kBigW, kBigH);
-    for (int frame = 0; frame < 8; ++frame) {
-        director.step();
-        director.draw(kept.renderer());
-        Canvas whole(kBigW, kBigH);
-        director.draw(whole.renderer());
-        ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
-    }
+    expectAFullRedrawEveryFrame(kBigW, kBigH, 8);
 }
 
 TEST_F(PartialPaintTest, APictureThatGrowsAndComesBackToItsSizesLaterIsAFullRedrawEveryFrame) {
@@ -224,14 +232,7 @@ TEST_F(PartialPaintTest, APictureThatGrowsAndComesBackToItsSizesLaterIsAFullRedr
     ball->setPosition(100, 60);
     ball->runAction(engine::sequence(engine::scaleTo(1.2f, 4), engine::scaleTo(1.2f, 1)));
     director.runWithScene(std::move(scene));
-    Canvas kept(kW, kH);
-    for (int frame = 0; frame < 150; ++frame) {
-        director.step();
-        director.draw(kept.renderer());
-        Canvas whole(kW, kH);
-        director.draw(whole.renderer());
-        ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
-    }
+    expectAFullRedrawEveryFrame(kW, kH, 150);
 }
 
 TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
