@@ -6,23 +6,18 @@
 //   node tests/web/app_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openGame, openPage, serve } from "./browser.mjs";
+import { launch, openGame, openPage, serve, sleep, kBootMs, kParents, kPlay } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
 const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 };
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the play button, the parents' button and the language button on the main menu,
-// the French and Russian flags in the language choice, the music switch and the store button in
-// the settings.
-const kPlay = [409, 320];
-const kParents = [579, 120];
+// Design points: the language button on the main menu, the French and Russian flags in the
+// language choice, the music switch and the store button in the settings.
 const kLanguage = [872, 148];
 const kFrench = [830, 525];
 const kRussian = [830, 245];
 const kMusic = [923, 474];
 const kStore = [923, 78];
-const kBootMs = 20000;
 
 // The settings file as the page holds it (read from the game's own file system), or null.
 const storedSettings = (game) =>

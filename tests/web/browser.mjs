@@ -134,7 +134,13 @@ export async function openPage(context, url, query = "") {
   return new Game(context, page, events, problems);
 }
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// What every browser test knows of the game: the real time a boot to the main menu may take, and
+// the main menu's play and parents' buttons as design points.
+export const kBootMs = 20000;
+export const kPlay = [409, 320];
+export const kParents = [579, 120];
 
 export class Game {
   constructor(context, page, events, problems) {

@@ -6,7 +6,7 @@
 import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openGame, openPage, serve, setLanguages } from "./browser.mjs";
+import { launch, openGame, openPage, serve, setLanguages, sleep, kBootMs, kParents, kPlay } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const folder = resolve(process.argv[2] || resolve(here, "../../build-web/web"));
@@ -14,15 +14,10 @@ const folder = resolve(process.argv[2] || resolve(here, "../../build-web/web"));
 const texts = new Function(readFileSync(resolve(here, "../../host/web/page_texts.js"), "utf8") + "\nreturn pageTexts;")();
 const kLanguages = ["en", "jp", "fr", "ge", "tc", "sc", "ko", "sp", "ru", "fa", "bp", "ar"];
 const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 };
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the play button and the parents' button on the main menu, the flag in the
-// settings, Russian's flag in the language choice.
-const kPlay = [409, 320];
-const kParents = [579, 120];
+// Design points: the flag in the settings, Russian's flag in the language choice.
 const kFlag = [923, 573];
 const kRussian = [830, 245];
-const kBootMs = 20000;
 
 // The canvas's drawing size, its size on the page and the pixel ratio.
 const canvasOf = (game) =>
@@ -30,17 +25,6 @@ const canvasOf = (game) =>
     const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
     return { width: c.width, height: c.height, css: [r.width, r.height], ratio: devicePixelRatio };
   });
-
-// One finger held on a design point until the scene `name` comes, as a parent holds a button
-// until it opens however slow the machine is (at most 5 s); resolves to whether it came.
-async function holdUntil(game, at, name) {
-  const from = game.events.length;
-  const p = await game.at(...at);
-  await game.touch("touchStart", [{ ...p, id: 1 }]);
-  const came = await game.scene(name, 5000, from);
-  await game.touch("touchEnd", []);
-  return !!came;
-}
 
 // Empty when the canvas fills the window at the screen's resolution (its CSS size times the pixel ratio).
 async function sharpAndWhole(game, viewport) {
@@ -97,7 +81,7 @@ const cases = [
         if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
         await sleep(1500);
         let from = game.events.length;
-        if (!(await holdUntil(game, kParents, "Settings"))) return "the parents' hold did not open the settings";
+        if (!(await game.holdUntil(...kParents, "Settings"))) return "the parents' hold did not open the settings";
         await sleep(800);
         await game.tap(...kFlag);
         if (!(await game.scene("Language", 3000, from))) return "the flag did not open the language choice";

@@ -7,10 +7,9 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openGame, serve } from "./browser.mjs";
+import { launch, openGame, serve, sleep, kParents } from "./browser.mjs";
 
 const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // 0.5 s of a 220 Hz hum and 0.6 s of silence, mono 16-bit at 44.1 kHz.
 function humWave() {
@@ -24,9 +23,9 @@ function humWave() {
   return bytes;
 }
 
-// Design points: the parents' button, the settings' recorder button, the first line's listen and
-// record buttons, the take's stop and keep buttons.
-const kParents = [579, 120], kRecorder = [361, 490], kListen = [830, 440], kRecord = [886, 440];
+// Design points: the settings' recorder button, the first line's listen and record buttons, the
+// take's stop and keep buttons.
+const kRecorder = [361, 490], kListen = [830, 440], kRecord = [886, 440];
 const kStop = [610, 210], kKeep = [480, 195];
 const kEnglish = ["setup_7=true", "last_language=en", "forced_language=true"].map((s) => `set=${encodeURIComponent(s)}`).join("&");
 

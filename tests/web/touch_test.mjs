@@ -6,7 +6,7 @@
 //   node tests/web/touch_test.mjs [WEB_FOLDER]
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, launchWithTabs, openGame, openPage, serve } from "./browser.mjs";
+import { launch, launchWithTabs, openGame, openPage, serve, sleep, kBootMs, kParents, kPlay } from "./browser.mjs";
 import { decodePng } from "./png.mjs";
 
 const folder = resolve(process.argv[2] || resolve(dirname(fileURLToPath(import.meta.url)), "../../build-web/web"));
@@ -14,14 +14,9 @@ const devices = [
   { name: "phone", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
   { name: "tablet", viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 },
 ];
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Design points: the play button, the parents' button under it, the four letters of a letter
-// question.
-const kPlay = [409, 320];
-const kParents = [579, 120];
+// Design points: the four letters of a letter question.
 const kLetters = [[242, 442], [432, 312], [620, 442], [804, 312]];
-const kBootMs = 20000;
 // Only "paint the letter" is on, so a question is a letter question.
 const kLetterGame = ["setup_7=true", ...Array.from({ length: 18 }, (_, i) => `options_${i + 1}=${i === 0}`)]
   .map((s) => `set=${encodeURIComponent(s)}`).join("&");
