@@ -78,7 +78,8 @@ export async function launchWithTabs() {
   const ended = async () => {
     child.kill();
     await exited;
-    rmSync(profile, { recursive: true, force: true });
+    // Chromium's helper processes may still write into the profile just after the browser exits.
+    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   try {
     const endpoint = await new Promise((done, fail) => {
