@@ -78,8 +78,13 @@ export async function launchWithTabs() {
   const ended = async () => {
     child.kill();
     await exited;
-    // Chromium's helper processes may still write into the profile just after the browser exits.
-    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    // Chromium's helper processes may still write into the profile after the browser exits; a
+    // profile they keep is left in the temporary folder rather than failing a test that passed.
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (error) {
+      console.error(`left ${profile}: ${error.code}`);
+    }
   };
   try {
     const endpoint = await new Promise((done, fail) => {
