@@ -73,18 +73,28 @@ export async function launchWithTabs() {
   const profile = mkdtempSync(join(tmpdir(), "kolirama-tabs-"));
   const child = spawn(findChromium(), ["--headless", ...(asRoot() ? ["--no-sandbox"] : []), "--remote-debugging-port=0",
                                        `--user-data-dir=${profile}`, "--window-size=1280,720", ...kFlags, "about:blank"],
-                      { stdio: ["ignore", "ignore", "pipe"] });
+                      { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const exited = new Promise((done) => child.on("exit", done));
-  const ended = async () => {
-    child.kill();
-    await exited;
-    // Chromium's helper processes may still write into the profile after the browser exits; a
-    // profile they keep is left in the temporary folder rather than failing a test that passed.
+  // Chromium's helper processes outlive the browser and keep writing into the profile, so the
+  // whole process group it leads is ended before the profile is removed.
+  const group = (signal) => {
     try {
-      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-    } catch (error) {
-      console.error(`left ${profile}: ${error.code}`);
+      process.kill(-child.pid, signal);
+      return true;
+    } catch {
+      return false;  // the group is gone
     }
+  };
+  const ended = async () => {
+    group("SIGTERM");
+    await exited;
+    // A helper that ignores the request is killed after 5 s; one left unreaped (a container
+    // whose first process reaps nothing) still answers, so the wait ends after 10 s.
+    for (let waited = 0; waited < 10000 && group(0); waited += 50) {
+      if (waited === 5000) group("SIGKILL");
+      await sleep(50);
+    }
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
   };
   try {
     const endpoint = await new Promise((done, fail) => {
