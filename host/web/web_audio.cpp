@@ -31,10 +31,19 @@ WebAudio::WebAudio(std::unique_ptr<engine::Audio> sound, std::unique_ptr<engine:
 void WebAudio::open() {
     if (open_) return;
     open_ = true;
-    holdBrowserSound(false);
+    holdBrowserSound(away_);
     if (!musicPlaying_) return;
     sound_->playMusic(music_, loop_);
     if (musicPaused_) sound_->pauseMusic();
+}
+
+void WebAudio::setAway(bool away) {
+    away_ = away;
+    if (open_) holdBrowserSound(away);
+}
+
+void WebAudio::touched() {
+    if (open_ && !away_) holdBrowserSound(false);
 }
 
 void WebAudio::preloadEffect(const std::string& name) {

@@ -24,6 +24,12 @@ class WebAudio : public engine::Audio {
     // touch's own event handler, where every browser lets the sound start.
     void open();
     bool isOpen() const { return open_; }
+    // The page was hidden (true) or shown again: a hidden page's sound stands still rather than
+    // mix silence, and comes back when the page is shown.
+    void setAway(bool away);
+    // A touch, click or key of a shown page: a browser that refused to start the sound again
+    // outside one (Safari, after the page was away) lets it here.
+    void touched();
 
     void preloadEffect(const std::string& name) override;
     void playEffect(const std::string& name) override;
@@ -46,6 +52,7 @@ class WebAudio : public engine::Audio {
     std::unique_ptr<engine::Audio> sound_;
     std::unique_ptr<engine::Audio> trace_;  // may be null
     bool open_ = false;
+    bool away_ = false;
     // The music the game asked for, kept while the sound is not open yet.
     std::string music_;
     bool loop_ = false;

@@ -250,7 +250,7 @@ class Game {
     // every browser lets it.
     static int onEvent(void* self, SDL_Event* e) {
         if (e->type == SDL_FINGERDOWN || e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_KEYDOWN)
-            static_cast<Game*>(self)->firstInput();
+            static_cast<Game*>(self)->input();
         wake(self);
         return 1;
     }
@@ -265,9 +265,13 @@ class Game {
         return true;
     }
 
-    // The browser asks before it would make a sound; its first touch, click or key lets it.
-    void firstInput() {
-        if (audio_->isOpen()) return;
+    // The browser asks before it would make a sound; its first touch, click or key lets it, and a
+    // later one lets it start again where the browser refused outside one.
+    void input() {
+        if (audio_->isOpen()) {
+            audio_->touched();
+            return;
+        }
         audio_->open();
         trace_.event("sound");
     }
@@ -346,6 +350,7 @@ class Game {
         if (enter == background_) return;
         background_ = enter;
         trace_.event(enter ? "background" : "foreground");
+        audio_->setAway(enter);
         if (enter) {
             app::applicationDidEnterBackground();
         } else {

@@ -43,9 +43,18 @@ async function contextComesBack(game) {
   if (colours.size < 50) return `after the context came back the canvas shows ${colours.size} colours`;
 }
 
+// True when the browser's sound reaches `state` within a second (it changes asynchronously).
+async function soundIs(game, state) {
+  for (let waited = 0; waited < 1000; waited += 50) {
+    if ((await game.page.evaluate(() => Module.SDL2?.audioContext?.state)) === state) return true;
+    await sleep(50);
+  }
+  return false;
+}
+
 // Another tab brought to the front hides the game's tab, as when a child switches tabs or apps: the
-// browser's own "visibilitychange" sends the game to the background, where its music pauses and its
-// time stands still; its tab back in front brings it back.
+// browser's own "visibilitychange" sends the game to the background, where its music pauses, the
+// browser's sound stands still and its time too; its tab back in front brings it back.
 async function hiddenByAnotherTab(context, url) {
   const game = await openPage(context, url, kLetterGame);
   if (!(await game.scene("MainMenu", kBootMs))) return "the game did not boot to the main menu";
@@ -53,6 +62,7 @@ async function hiddenByAnotherTab(context, url) {
   await game.page.mouse.click(...Object.values(await game.at(...kPlay)));
   if (!(await game.scene("GameLayer", 5000, from))) return "a click on play started no question";
   await sleep(1000);
+  if (!(await soundIs(game, "running"))) return "the click on play did not start the browser's sound";
   from = game.events.length;
   const other = await context.newPage();
   const away = await game.waitFor((e) => e.ev === "background", 2000, from);
@@ -60,12 +70,14 @@ async function hiddenByAnotherTab(context, url) {
   const state = await game.page.evaluate(() => document.visibilityState);
   if (state !== "hidden") return `the game went to the background in a tab the browser calls ${state}`;
   if (!game.events.slice(from).some((e) => e.ev === "music" && e.op === "pause")) return "the music went on in the background";
+  if (!(await soundIs(game, "suspended"))) return "the browser's sound went on mixing in the hidden tab";
   await sleep(1500);
   const stood = game.events.slice(from).every((e) => e.t <= away.t);
   await game.page.bringToFront();
   const back = await game.waitFor((e) => e.ev === "foreground", 2000, from);
   if (!back) return "the game never came back to the foreground";
   if (!stood || back.t - away.t > 0.05) return `the game's time went on while it was hidden (${back.t - away.t} s)`;
+  if (!(await soundIs(game, "running"))) return "the browser's sound did not come back with the tab";
   if (game.problems.length) return `the page failed: ${game.problems.join("; ")}`;
   await other.close();
   await game.page.close();
