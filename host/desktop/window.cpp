@@ -40,6 +40,19 @@ constexpr int kBusySteps = 4;      // steps per drawn frame at most when the mac
 constexpr int kIdleSteps = 600;    // after a long idle sleep, up to 10 s are caught up (timers are due)
 constexpr int kReapMillis = 1000;  // while a link opener runs, wake now and then to collect it
 
+// Where the game's picture sits in a window of another size: scaled whole, centred, with bars.
+struct Fit {
+    float scale;
+    SDL_Rect at;
+};
+
+Fit fit(int windowWidth, int windowHeight, int gameWidth, int gameHeight) {
+    const float scale =
+        std::min(float(windowWidth) / float(gameWidth), float(windowHeight) / float(gameHeight));
+    const int w = int(float(gameWidth) * scale), h = int(float(gameHeight) * scale);
+    return {scale, {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h}};
+}
+
 Micros now() {
     static const double perMicro = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
     return static_cast<Micros>(static_cast<double>(SDL_GetPerformanceCounter()) / perMicro);
@@ -47,8 +60,10 @@ Micros now() {
 
 class Loop {
   public:
-    Loop(SDL_Window* window, bool vsync, engine::Size gameSize, DesktopHost& host)
-        : window_(window), vsync_(vsync), size_(gameSize), host_(host) {}
+    // `scaledBySdl`: the renderer is SDL's, whose logical size already gives the mouse and the
+    // fingers in the game's pixels when the window has another size.
+    Loop(SDL_Window* window, bool vsync, bool scaledBySdl, engine::Size gameSize, DesktopHost& host)
+        : window_(window), vsync_(vsync), scaledBySdl_(scaledBySdl), size_(gameSize), host_(host) {}
 
     void run() {
         engine::Director& director = engine::director();
@@ -101,7 +116,27 @@ class Loop {
         return event;
     }
 
-    engine::Vec2 toWindow(float x, float y) const { return {x, size_.height - y}; }
+    // A point of the window, from its top-left, in the game's space. In a window of another size
+    // (full screen) the software renderer shows the game's picture scaled, with bars, so the
+    // point is taken back into that picture.
+    engine::Vec2 toGame(float x, float y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (!scaledBySdl_ && (w != int(size_.width) || h != int(size_.height))) {
+            const Fit shown = fit(w, h, int(size_.width), int(size_.height));
+            x = (x - float(shown.at.x)) / shown.scale;
+            y = (y - float(shown.at.y)) / shown.scale;
+        }
+        return {x, size_.height - y};
+    }
+
+    // A finger's position, 0..1 across the window (across the game's picture where SDL scales).
+    engine::Vec2 fingerAt(float x, float y) const {
+        if (scaledBySdl_) return toGame(x * size_.width, y * size_.height);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return toGame(x * float(w), y * float(h));
+    }
 
     int fingerId(SDL_FingerID finger) {
         auto [it, added] = fingers_.try_emplace(finger, nextFinger_);
@@ -185,30 +220,27 @@ class Loop {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;
-                director.touchBegan(0, toWindow(e.button.x, e.button.y));
+                director.touchBegan(0, toGame(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                director.touchMoved(0, toWindow(e.motion.x, e.motion.y));
+                director.touchMoved(0, toGame(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                     break;
                 mouseDown_ = false;
-                director.touchEnded(0, toWindow(e.button.x, e.button.y));
+                director.touchEnded(0, toGame(float(e.button.x), float(e.button.y)));
                 break;
             // Finger positions are 0..1 across the game's drawing area.
             case SDL_FINGERDOWN:
-                director.touchBegan(fingerId(e.tfinger.fingerId),
-                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                director.touchBegan(fingerId(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                director.touchMoved(fingerId(e.tfinger.fingerId),
-                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                director.touchMoved(fingerId(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                director.touchEnded(fingerId(e.tfinger.fingerId),
-                                    toWindow(e.tfinger.x * size_.width, e.tfinger.y * size_.height));
+                director.touchEnded(fingerId(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y));
                 fingers_.erase(e.tfinger.fingerId);
                 break;
             default:
@@ -219,6 +251,7 @@ class Loop {
     SDL_Window* window_;
     engine::Renderer* renderer_ = nullptr;
     bool vsync_;
+    bool scaledBySdl_;
     engine::Size size_;
     DesktopHost& host_;
     engine::FrameClock clock_;
@@ -272,10 +305,7 @@ class WindowSurfaceRenderer : public engine::SurfaceRenderer {
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
             return;
         }
-        const float scale =
-            std::min(float(screen->w) / float(picture_->w), float(screen->h) / float(picture_->h));
-        const int w = int(float(picture_->w) * scale), h = int(float(picture_->h) * scale);
-        SDL_Rect to{(screen->w - w) / 2, (screen->h - h) / 2, w, h};
+        SDL_Rect to = fit(screen->w, screen->h, picture_->w, picture_->h).at;
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         SDL_BlitScaled(picture_, nullptr, screen, &to);
         SDL_UpdateWindowSurface(window_);
@@ -464,7 +494,8 @@ int runWindow(const Options& options) {
     DesktopHost& hostRef = *host;
     director.setHost(std::move(host));
 
-    Loop loop(window, vsync, {static_cast<float>(width), static_cast<float>(height)}, hostRef);
+    Loop loop(window, vsync, sdl != nullptr, {static_cast<float>(width), static_cast<float>(height)},
+              hostRef);
     loop.setRenderer(renderer.get());
     app::libraryLoaded();
     app::rendererInitialised(width, height, options.settings);
