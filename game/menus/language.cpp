@@ -18,7 +18,16 @@
 
 using namespace engine;
 
-std::unique_ptr<Scene> Language::scene() { return remadeOnResize(sceneOf(create()), &Language::scene); }
+std::unique_ptr<Scene> Language::scene() { return sceneWaitingFor(0); }
+
+// Made again for a window of another size (a tablet turned) with the flag that waited for its
+// voices still waiting, or switched to if they came meanwhile: the parent tapped it once.
+std::unique_ptr<Scene> Language::sceneWaitingFor(int n) {
+    std::unique_ptr<Language> layer = create();
+    Language* choice = layer.get();
+    if (n) choice->choose(n);
+    return remadeOnResize(sceneOf(std::move(layer)), [choice] { return sceneWaitingFor(choice->waiting()); });
+}
 
 std::unique_ptr<Language> Language::create() { return buildLayer(&Language::init); }
 

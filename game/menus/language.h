@@ -28,6 +28,7 @@ class Language : public engine::Layer {
     engine::MenuItem* flag(int n) const { return flags_[n - 1]; }
 
   private:
+    static std::unique_ptr<engine::Scene> sceneWaitingFor(int n);
     void init();
     void choose(int n);
     void wait(int n);

@@ -111,6 +111,27 @@ TEST_F(LanguageTest, ALanguageStillComingSwitchesWhenItCame) {
     EXPECT_EQ(marked(), std::vector<int>{1});
 }
 
+// A tablet turned while a flag waits: the choice is made again for the new size and the flag
+// still waits, and the game switches when the voices came.
+TEST_F(LanguageTest, AWaitingFlagStillWaitsAfterTheWindowChangedSize) {
+    open();
+    files_ = {{"ru", Host::Files::coming}};
+    tap(*choice()->flag(9));
+    const Language* before = choice();
+    director().setWindowSize({720, 1280});
+    step();
+    ASSERT_NE(choice(), nullptr);
+    ASSERT_NE(choice(), before);  // made again
+    EXPECT_EQ(choice()->waiting(), 9);
+    EXPECT_EQ(effects(), std::vector<std::string>{"button.wav"});  // the tap's click, not another
+
+    files_["ru"] = Host::Files::here;
+    wait(0.2);
+    EXPECT_EQ(choice()->waiting(), 0);
+    EXPECT_EQ(Utilities::languageString(), "ru");
+    EXPECT_EQ(marked(), std::vector<int>{9});
+}
+
 TEST_F(LanguageTest, BackReturnsToTheSceneThatOpenedIt) {
     struct Case {
         bool fromMainMenu;
