@@ -1,10 +1,12 @@
-// PNG reading and writing through libpng. Every picture read comes out as straight 8-bit RGBA:
+// PNG reading and writing through libpng. A picture read comes out as straight 8-bit RGBA:
 // palettes, grey and transparency chunks are expanded, 16-bit channels cut to their high byte, no
-// gamma applied. Pictures are written as 8-bit RGBA.
+// gamma applied; or, one of 8-bit palette indices, as its indices and the RGBA of each. Pictures
+// are written as 8-bit RGBA.
 #include "engine/gfx/png.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -19,6 +21,14 @@
 namespace engine {
 
 namespace {
+
+// Four bytes R, G, B, A as one word, in memory order.
+std::uint32_t rgbaWord(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const std::uint8_t bytes[4] = {r, g, b, a};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
 
 // Far above any picture of the game (the largest atlas page, drawn at twice the size, is about
 // 1860 x 2620 pixels, 4.9 megapixels), and low enough that a damaged or hostile file cannot make
@@ -72,6 +82,9 @@ struct PngReader::Impl {
     // An interlaced picture can only be decoded whole; it is then handed out from here.
     std::vector<std::uint8_t> whole;
     std::vector<png_bytep> rows;
+    bool paletted = false;  // 8 bits a pixel into a palette, not interlaced
+    bool begun = false;     // the pixels' form is chosen, by the first read
+    bool indices = false;   // read as palette indices, not RGBA
 
     ~Impl() { png_destroy_read_struct(&png, &info, nullptr); }
 
@@ -113,37 +126,61 @@ bool PngReader::open(std::string bytes, const std::string& path) {
     if (setjmp(png_jmpbuf(impl.png))) return impl.failed();
     png_set_read_fn(impl.png, &impl, Impl::readBytes);
     png_read_info(impl.png, impl.info);
-    png_set_expand(impl.png);
-    png_set_strip_16(impl.png);
-    png_set_gray_to_rgb(impl.png);
-    png_set_filler(impl.png, 0xff, PNG_FILLER_AFTER);
+    impl.paletted = png_get_color_type(impl.png, impl.info) == PNG_COLOR_TYPE_PALETTE &&
+                    png_get_bit_depth(impl.png, impl.info) == 8 &&
+                    png_get_interlace_type(impl.png, impl.info) == PNG_INTERLACE_NONE;
+    width_ = static_cast<int>(png_get_image_width(impl.png, impl.info));
+    height_ = static_cast<int>(png_get_image_height(impl.png, impl.info));
+    return true;
+}
+
+bool PngReader::paletted() const { return impl_ && impl_->paletted; }
+
+bool PngReader::begin(bool indices) {
+    Impl& impl = *impl_;
+    if (impl.begun) {
+        if (impl.indices == indices) return true;
+        impl.error = "its pixels were read in another form before";
+        return impl.failed();
+    }
+    impl.begun = true;
+    impl.indices = indices;
+    if (setjmp(png_jmpbuf(impl.png))) return impl.failed();
+    if (!indices) {
+        png_set_expand(impl.png);
+        png_set_strip_16(impl.png);
+        png_set_gray_to_rgb(impl.png);
+        png_set_filler(impl.png, 0xff, PNG_FILLER_AFTER);
+    }
     const int passes = png_set_interlace_handling(impl.png);
     png_read_update_info(impl.png, impl.info);
-    const int w = static_cast<int>(png_get_image_width(impl.png, impl.info));
-    const int h = static_cast<int>(png_get_image_height(impl.png, impl.info));
-    if (png_get_rowbytes(impl.png, impl.info) != static_cast<std::size_t>(w) * 4) {
-        impl.error = "its pixels do not come out as RGBA";
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * (indices ? 1 : 4);
+    if (png_get_rowbytes(impl.png, impl.info) != rowBytes) {
+        impl.error =
+            indices ? "its pixels do not come out as one byte each" : "its pixels do not come out as RGBA";
         return impl.failed();
     }
     if (passes > 1) {
-        impl.whole.resize(static_cast<std::size_t>(w) * h * 4);
-        impl.rows.resize(static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) impl.rows[std::size_t(y)] = impl.whole.data() + std::size_t(y) * w * 4;
+        impl.whole.resize(rowBytes * static_cast<std::size_t>(height_));
+        impl.rows.resize(static_cast<std::size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            impl.rows[std::size_t(y)] = impl.whole.data() + std::size_t(y) * rowBytes;
         png_read_image(impl.png, impl.rows.data());
         impl.rows = {};
     }
-    width_ = w;
-    height_ = h;
     return true;
 }
 
 bool PngReader::read(int rows, std::uint8_t* out, std::size_t stride) {
+    return begin(false) && readRows(rows, out, stride, static_cast<std::size_t>(width_) * 4);
+}
+
+bool PngReader::readRows(int rows, std::uint8_t* out, std::size_t stride, std::size_t rowBytes) {
     Impl& impl = *impl_;
     if (rows < 0 || rows > height_ - impl.row) {
         impl.error = "more rows asked for than it has";
         return impl.failed();
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
     if (!impl.whole.empty()) {
         for (int i = 0; i < rows; ++i, ++impl.row)
             std::memcpy(out + std::size_t(i) * stride, impl.whole.data() + std::size_t(impl.row) * rowBytes,
@@ -161,6 +198,35 @@ bool PngReader::readImage(Image& out) {
     image.height = height_;
     image.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
     if (!read(height_, image.rgba.data(), static_cast<std::size_t>(width_) * 4)) return false;
+    out = std::move(image);
+    return true;
+}
+
+bool PngReader::readPaletted(PalettedImage& out) {
+    Impl& impl = *impl_;
+    if (!impl.paletted) {
+        impl.error = "it has no palette of one byte a pixel";
+        return impl.failed();
+    }
+    if (!begin(true)) return false;
+    PalettedImage image;
+    image.width = width_;
+    image.height = height_;
+    // What the expansion to RGBA gives: an index past the palette is opaque black, one past the
+    // transparency chunk opaque.
+    image.colours.fill(rgbaWord(0, 0, 0, 255));
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_bytep alphas = nullptr;
+    int transparent = 0;
+    if (setjmp(png_jmpbuf(impl.png))) return impl.failed();
+    png_get_PLTE(impl.png, impl.info, &palette, &colours);
+    if (!png_get_tRNS(impl.png, impl.info, &alphas, &transparent, nullptr)) transparent = 0;
+    for (int i = 0; i < std::min(colours, 256); ++i)
+        image.colours[std::size_t(i)] =
+            rgbaWord(palette[i].red, palette[i].green, palette[i].blue, i < transparent ? alphas[i] : 255);
+    image.indices.resize(static_cast<std::size_t>(width_) * height_);
+    if (!readRows(height_, image.indices.data(), std::size_t(width_), std::size_t(width_))) return false;
     out = std::move(image);
     return true;
 }

@@ -45,32 +45,48 @@ std::uint8_t mixed(std::uint32_t sum, std::uint32_t alpha, double reciprocal) {
     return static_cast<std::uint8_t>(double(sum + alpha / 2) * reciprocal + 0x1p-20);
 }
 
-}  // namespace
+// The texels of an RGBA picture, four bytes each.
+struct RgbaTexels {
+    const std::uint8_t* pixels;
+    std::size_t rowBytes;
+    static constexpr int kStep = 4;
+    const std::uint8_t* row(int y) const { return pixels + static_cast<std::size_t>(y) * rowBytes; }
+    std::uint32_t at(const std::uint8_t* row, int offset) const {
+        std::uint32_t texel;
+        std::memcpy(&texel, row + offset, 4);
+        return texel;
+    }
+};
 
-void scaleBilinear(const ScaleSource& s, int width, int height, PixelRect block, std::uint8_t* out,
-                   int pitch) {
-    const Image& image = *s.image;
-    if (image.width <= 0 || image.height <= 0) return;
-    const std::vector<Tap> xs = taps(s.x, s.w, width, s.flipX, block.x, block.w, image.width, 4);
-    const std::vector<Tap> ys = taps(s.y, s.h, height, s.flipY, block.y, block.h, image.height, 1);
-    const std::uint8_t* pixels = image.rgba.data();
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+// The texels of a picture of palette indices, a byte each.
+struct PalettedTexels {
+    const std::uint8_t* indices;
+    std::size_t rowBytes;
+    const std::uint32_t* colours;
+    static constexpr int kStep = 1;
+    const std::uint8_t* row(int y) const { return indices + static_cast<std::size_t>(y) * rowBytes; }
+    std::uint32_t at(const std::uint8_t* row, int offset) const { return colours[row[offset]]; }
+};
+
+template <class Texels>
+void scale(const Texels& texels, int texW, int texH, const ScaleSource& s, int width, int height,
+           PixelRect block, std::uint8_t* out, int pitch) {
+    const std::vector<Tap> xs = taps(s.x, s.w, width, s.flipX, block.x, block.w, texW, Texels::kStep);
+    const std::vector<Tap> ys = taps(s.y, s.h, height, s.flipY, block.y, block.h, texH, 1);
     for (int j = 0; j < block.h; ++j) {
         const Tap& ty = ys[static_cast<std::size_t>(j)];
-        const std::uint8_t* top = pixels + static_cast<std::size_t>(ty.lo) * rowBytes;
-        const std::uint8_t* bottom = pixels + static_cast<std::size_t>(ty.hi) * rowBytes;
+        const std::uint8_t* top = texels.row(ty.lo);
+        const std::uint8_t* bottom = texels.row(ty.hi);
         const std::uint32_t wyLo = std::uint32_t(256 - ty.weightHi), wyHi = std::uint32_t(ty.weightHi);
         std::uint8_t* o = out + static_cast<std::ptrdiff_t>(j) * pitch;
         for (const Tap& tx : xs) {
-            const std::uint8_t* p[4] = {top + tx.lo, top + tx.hi, bottom + tx.lo, bottom + tx.hi};
-            std::uint32_t t0, t1, t2, t3;
-            std::memcpy(&t0, p[0], 4);
-            std::memcpy(&t1, p[1], 4);
-            std::memcpy(&t2, p[2], 4);
-            std::memcpy(&t3, p[3], 4);
-            if (t0 == t1 && t0 == t2 && t0 == t3) {
+            const std::uint32_t t[4] = {texels.at(top, tx.lo), texels.at(top, tx.hi),
+                                        texels.at(bottom, tx.lo), texels.at(bottom, tx.hi)};
+            std::uint8_t p[4][4];
+            std::memcpy(p, t, sizeof p);
+            if (t[0] == t[1] && t[0] == t[2] && t[0] == t[3]) {
                 // The mix of four equal texels is the texel (its colour counts only where seen).
-                const std::uint32_t value = p[0][3] ? t0 : 0;
+                const std::uint32_t value = p[0][3] ? t[0] : 0;
                 std::memcpy(o, &value, 4);
                 o += 4;
                 continue;
@@ -97,6 +113,24 @@ void scaleBilinear(const ScaleSource& s, int width, int height, PixelRect block,
             o += 4;
         }
     }
+}
+
+}  // namespace
+
+void scaleBilinear(const ScaleSource& s, int width, int height, PixelRect block, std::uint8_t* out,
+                   int pitch) {
+    if (s.paletted) {
+        const PalettedImage& image = *s.paletted;
+        if (image.width <= 0 || image.height <= 0) return;
+        scale(
+            PalettedTexels{image.indices.data(), static_cast<std::size_t>(image.width), image.colours.data()},
+            image.width, image.height, s, width, height, block, out, pitch);
+        return;
+    }
+    const Image& image = *s.image;
+    if (image.width <= 0 || image.height <= 0) return;
+    scale(RgbaTexels{image.rgba.data(), static_cast<std::size_t>(image.width) * 4}, image.width, image.height,
+          s, width, height, block, out, pitch);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ struct ScaleSource {
     const Image* image;
     float x, y, w, h;  // the part shown, in texels (origin top-left)
     bool flipX = false, flipY = false;
+    const PalettedImage* paletted = nullptr;  // instead of `image`: a picture of palette indices
 };
 
 // Writes the pixels `block` (inside 0..width x 0..height) of `source` scaled to width x height,

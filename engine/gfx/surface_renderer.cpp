@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,15 +40,23 @@ class SurfaceTexture : public Texture {
             view_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image_->rgba.data()), width_,
                                                        height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     }
+    explicit SurfaceTexture(PalettedImage paletted) : paletted_(std::move(paletted)) {
+        width_ = paletted_.width;
+        height_ = paletted_.height;
+    }
     ~SurfaceTexture() override {
         if (view_) SDL_FreeSurface(view_);
     }
-    const Image& image() const { return *image_; }
+    // The pixels: RGBA (with a surface over them) or, for a picture of palette indices, those.
+    const Image* image() const { return image_.get(); }
     SDL_Surface* view() const { return view_; }
+    const PalettedImage* paletted() const { return image_ ? nullptr : &paletted_; }
+    bool drawable() const { return view_ || (!image_ && width_ > 0 && height_ > 0); }
 
   private:
     std::shared_ptr<const Image> image_;
     SDL_Surface* view_ = nullptr;
+    PalettedImage paletted_;
 };
 
 // An upright rectangle with one colour, read from the six vertices of two triangles sharing a
@@ -83,6 +92,13 @@ bool uprightQuad(const Vertex* v, float height, int texW, int texH, Quad& q) {
     q.sh = std::abs(vBottom - vTop) * float(texH);
     q.colour = c0;
     return true;
+}
+
+// `count` pixels of a picture of palette indices from (x, y) on, as RGBA.
+void expand(const PalettedImage& image, int x, int y, int count, std::uint8_t* out) {
+    const std::uint8_t* indices =
+        image.indices.data() + std::size_t(y) * std::size_t(image.width) + std::size_t(x);
+    for (int i = 0; i < count; ++i) std::memcpy(out + std::size_t(i) * 4, &image.colours[indices[i]], 4);
 }
 
 bool whole(float f) { return std::abs(f - std::round(f)) < 1e-3f; }
@@ -273,6 +289,7 @@ struct SurfaceRenderer::Impl {
     };
     std::map<UploadKey, Uploaded> uploaded;  // for the rasteriser
     std::vector<SDL_Vertex> triangles, pieces;
+    std::vector<std::uint8_t> row;  // a row of a paletted picture in RGBA, on its way to the window
 
     explicit Impl(SDL_Surface* surface) { aim(surface); }
     ~Impl() {
@@ -325,6 +342,24 @@ struct SurfaceRenderer::Impl {
         SDL_BlitSurface(source, &from, target, &to);
     }
 
+    // Paints part `from` of a picture of palette indices at `at` as paintOnto paints the same
+    // picture in RGBA, a row at a time through its colours.
+    void paintPaletted(const PalettedImage& image, SDL_Rect from, PixelRect at, Tint tint, Blend blend,
+                       const PixelRect& clip) {
+        const PixelRect shown = PixelRect{at.x, at.y, from.w, from.h}.intersect(clip).intersect(window());
+        if (shown.empty()) return;
+        row.resize(std::size_t(shown.w) * 4);
+        SDL_Surface* line = SDL_CreateRGBSurfaceWithFormatFrom(row.data(), shown.w, 1, 32, shown.w * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        if (!line) return;
+        for (int y = 0; y < shown.h; ++y) {
+            expand(image, from.x + shown.x - at.x, from.y + shown.y - at.y + y, shown.w, row.data());
+            paintOnto(line, SDL_Rect{0, 0, shown.w, 1}, PixelRect{shown.x, shown.y + y, shown.w, 1}, tint,
+                      blend, clip);
+        }
+        SDL_FreeSurface(line);
+    }
+
     // Paints what the rasteriser drew into `rect` of the scratch picture onto the target.
     void paintScratch(const PixelRect& rect, Blend blend, const PixelRect& clip) {
         paintOnto(scratch, SDL_Rect{rect.x, rect.y, rect.w, rect.h}, rect, Tint{}, blend, clip);
@@ -366,8 +401,8 @@ struct SurfaceRenderer::Impl {
             warn("cannot scale a %dx%d picture: %s", q.dst.w, q.dst.h, SDL_GetError());
             return nullptr;
         }
-        scaleBilinear({&t.image(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY}, q.dst.w, q.dst.h, block,
-                      static_cast<std::uint8_t*>(s->pixels), s->pitch);
+        scaleBilinear({t.image(), q.sx, q.sy, q.sw, q.sh, q.flipX, q.flipY, t.paletted()}, q.dst.w, q.dst.h,
+                      block, static_cast<std::uint8_t*>(s->pixels), s->pitch);
         tiles.emplace(key, Tile{s, ++tilesDrawn, framesPainted});
         tileBytes += bytesOf(s);
         if (tileBytes > kTileBudget) trimTiles();
@@ -402,13 +437,16 @@ struct SurfaceRenderer::Impl {
             paintScratch(r, blend, clip);
             return;
         }
-        if (!t->view()) return;
+        if (!t->drawable()) return;
         const bool asIs = !q.flipX && !q.flipY && whole(q.sx) && whole(q.sy) && whole(q.sw) && whole(q.sh) &&
                           int(std::lround(q.sw)) == q.dst.w && int(std::lround(q.sh)) == q.dst.h;
         if (asIs) {
             const SDL_Rect from{int(std::lround(q.sx)) + visible.x - q.dst.x,
                                 int(std::lround(q.sy)) + visible.y - q.dst.y, visible.w, visible.h};
-            paintOnto(t->view(), from, visible, tint, blend, clip);
+            if (t->paletted())
+                paintPaletted(*t->paletted(), from, visible, tint, blend, clip);
+            else
+                paintOnto(t->view(), from, visible, tint, blend, clip);
             return;
         }
         // The tiles under the part to paint, each painted where it meets it.
@@ -431,12 +469,25 @@ struct SurfaceRenderer::Impl {
             it->second.alive = true;
             return it->second.texture;
         }
-        if (!t.view()) return nullptr;
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(t.image().rgba.data()) + (std::size_t(part.y) * t.width() + part.x) * 4,
-            part.w, part.h, 32, t.width() * 4, SDL_PIXELFORMAT_RGBA32);
-        SDL_Texture* texture = view ? SDL_CreateTextureFromSurface(rasteriser, view) : nullptr;
-        if (view) SDL_FreeSurface(view);
+        if (!t.drawable()) return nullptr;
+        SDL_Texture* texture = nullptr;
+        if (const PalettedImage* paletted = t.paletted()) {
+            SDL_Surface* part32 =
+                SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (part32) {
+                for (int y = 0; y < part.h; ++y)
+                    expand(*paletted, part.x, part.y + y, part.w,
+                           static_cast<std::uint8_t*>(part32->pixels) + std::size_t(y) * part32->pitch);
+                texture = SDL_CreateTextureFromSurface(rasteriser, part32);
+                SDL_FreeSurface(part32);
+            }
+        } else if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+                       const_cast<std::uint8_t*>(t.image()->rgba.data()) +
+                           (std::size_t(part.y) * t.width() + part.x) * 4,
+                       part.w, part.h, 32, t.width() * 4, SDL_PIXELFORMAT_RGBA32)) {
+            texture = SDL_CreateTextureFromSurface(rasteriser, view);
+            SDL_FreeSurface(view);
+        }
         if (!texture) return nullptr;
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         uploaded.emplace(key, Uploaded{texture, true});
@@ -549,6 +600,16 @@ std::shared_ptr<Texture> SurfaceRenderer::createTexture(const Image& image) {
 
 std::shared_ptr<Texture> SurfaceRenderer::copyOf(const std::shared_ptr<const Image>& pixels) {
     auto texture = std::make_shared<SurfaceTexture>(pixels);
+    adopt(*texture);
+    return texture;
+}
+
+std::shared_ptr<Texture> SurfaceRenderer::copyOfFile(PngReader& reader,
+                                                     std::shared_ptr<const Image>& pixels) {
+    if (!reader.paletted()) return Renderer::copyOfFile(reader, pixels);
+    PalettedImage image;
+    if (!reader.readPaletted(image)) return nullptr;
+    auto texture = std::make_shared<SurfaceTexture>(std::move(image));
     adopt(*texture);
     return texture;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/actions.h"
 #include "engine/gfx/damage.h"
@@ -60,11 +61,18 @@ class PartialPaintTest : public AssetTest {
   protected:
     static constexpr int kW = 320, kH = 200, kFrames = 150;
 
+    using Writer = std::function<void(const std::string&, const engine::Image&)>;
+
     // A background a little larger than the window, scaled, as every screen has one; pictures
     // that pulse, slide, blink, turn and fade; one partly outside; a burst of particles later.
-    void animatedScene() {
-        writePng("images/sky.png", pattern(300, 180));
-        writePng("images/ball.png", pattern(24, 24));
+    // Its pictures are written as RGBA PNG files unless another writer is given.
+    void animatedScene(Writer writePicture = {}) {
+        if (!writePicture)
+            writePicture = [this](const std::string& file, const engine::Image& image) {
+                writePng(file, image);
+            };
+        writePicture("images/sky.png", pattern(300, 180));
+        writePicture("images/ball.png", pattern(24, 24));
         writePng("particles/dot.png", solid(4, 4, {255, 255, 255, 255}));
         write("particles/burst.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
   <key>texture</key><string>dot.png</string><key>maxParticles</key><integer>20</integer>
@@ -144,6 +152,43 @@ TEST_F(PartialPaintTest, AnimatedSceneEqualsAFullRedrawEveryFrameAtAFractionOfIt
         ASSERT_TRUE(kept.pixels() == whole.pixels()) << "frame " << frame << " differs from a full redraw";
     }
     EXPECT_LT(kept.renderer().pixelsDrawn() * 3, fullPixels);
+}
+
+// The pattern in at most 256 colours: three bits of red and green, one of blue, opaque or not.
+engine::Image fewColours(engine::Image image) {
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] &= 0xe0;
+        image.rgba[i + 1] &= 0xe0;
+        image.rgba[i + 2] &= 0x80;
+    }
+    return image;
+}
+
+// The game's pictures are PNG files of palette indices, which the software renderer keeps as
+// them: drawn as they are, scaled, turned, tinted and faded, each frame is the one the same
+// pictures in RGBA give, and what it paints over its last frame is a full redraw.
+TEST_F(PartialPaintTest, PalettedPicturesPaintAsTheSamePicturesInRgba) {
+    std::vector<std::vector<std::uint32_t>> fromRgba;
+    animatedScene(
+        [this](const std::string& file, const engine::Image& image) { writePng(file, fewColours(image)); });
+    for (int frame = 0; frame < 60; ++frame) {
+        step(frame);
+        Canvas whole(kW, kH);
+        engine::Director::get().draw(whole.renderer());
+        fromRgba.push_back(whole.pixels());
+    }
+    engine::Director::reset();
+    engine::Director::start();
+    animatedScene([this](const std::string& file, const engine::Image& image) {
+        writePalettedPng(file, fewColours(image));
+    });
+    auto& director = engine::Director::get();
+    Canvas kept(kW, kH);
+    for (int frame = 0; frame < 60; ++frame) {
+        step(frame);
+        director.draw(kept.renderer());
+        ASSERT_TRUE(kept.pixels() == fromRgba[std::size_t(frame)]) << "frame " << frame;
+    }
 }
 
 // The accelerated backend on SDL's software renderer: straight into a target that keeps its

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,77 @@
 namespace enginetest {
 
 namespace fs = std::filesystem;
+
+inline std::string bigEndian(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// The checksum PNG chunks carry, bit by bit.
+inline std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+inline std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const std::uint32_t crc = crc32(body);
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc);
+}
+
+// A PNG of 8-bit palette indices, as the game's pictures are packed: `colours` (R, G, B, A
+// each) in its palette, their alphas up to the last one that is not opaque in its transparency
+// chunk, and `indices` (w x h, rows from the top; an index may point past the palette). The
+// picture data is stored uncompressed.
+inline std::string palettedPng(int w, int h, const std::vector<SDL_Color>& colours,
+                               const std::vector<std::uint8_t>& indices) {
+    std::string palette, alphas, raw;
+    for (const SDL_Color& c : colours) palette += {char(c.r), char(c.g), char(c.b)};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        if (colours[i].a != 255) {
+            alphas.resize(i + 1, char(255));
+            alphas[i] = char(colours[i].a);
+        }
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';  // no filter
+        raw.append(reinterpret_cast<const char*>(indices.data()) + std::size_t(y) * w, std::size_t(w));
+    }
+    std::string zlib = "\x78\x01";
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {  // the Adler-32 checksum zlib ends with
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        zlib += char(at + n == raw.size() ? 1 : 0);
+        zlib += {char(n), char(n >> 8), char(~n), char(~n >> 8)};
+        zlib += raw.substr(at, n);
+    }
+    zlib += bigEndian(b << 16 | a);
+    const std::string header =
+        bigEndian(std::uint32_t(w)) + bigEndian(std::uint32_t(h)) + std::string("\x08\x03\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("PLTE", palette) +
+           (alphas.empty() ? "" : chunk("tRNS", alphas)) + chunk("IDAT", zlib) + chunk("IEND", "");
+}
+
+// The same picture as a PNG of palette indices (it must have at most 256 colours).
+inline std::string palettedPng(const engine::Image& image) {
+    std::vector<SDL_Color> colours;
+    std::vector<std::uint8_t> indices;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        const SDL_Color c{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+        auto same = [&](const SDL_Color& o) { return o.r == c.r && o.g == c.g && o.b == c.b && o.a == c.a; };
+        auto it = std::find_if(colours.begin(), colours.end(), same);
+        if (it == colours.end()) it = colours.insert(colours.end(), c);
+        indices.push_back(std::uint8_t(it - colours.begin()));
+    }
+    EXPECT_LE(colours.size(), 256u) << "too many colours for a palette";
+    return palettedPng(image.width, image.height, colours, indices);
+}
 
 // A fresh asset folder, director and texture cache per test; every log line is kept.
 class AssetTest : public ::testing::Test {
@@ -61,6 +133,9 @@ class AssetTest : public ::testing::Test {
     }
     void writePng(const std::string& relative, const engine::Image& image) {
         ASSERT_TRUE(engine::savePng((root_ / relative).string(), image));
+    }
+    void writePalettedPng(const std::string& relative, const engine::Image& image) {
+        write(relative, palettedPng(image));
     }
     int linesContaining(const std::string& needle) const {
         int n = 0;

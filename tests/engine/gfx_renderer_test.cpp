@@ -2,6 +2,9 @@
 // blend), textures that any renderer can draw, PNG files and the display-free screenshot.
 #include <SDL.h>
 
+#include <cstring>
+
+#include "engine/gfx/png.h"
 #include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "gfx_fixture.h"
@@ -262,6 +265,44 @@ TEST_F(RendererTest, PngRoundTripAndMissingImagesLogOnce) {
     EXPECT_FALSE(engine::Textures::get().image("../images/pattern.png"));
     EXPECT_EQ(linesContaining("missing.png"), 1);
     EXPECT_EQ(linesContaining("broken.png"), 1);
+}
+
+// Nearly every picture of the game is a PNG of palette indices; the software renderer keeps such a
+// picture as its indices and the RGBA of each, which must be exactly what reading it as RGBA
+// gives: alphas from the transparency chunk, opaque past its end, opaque black past the palette.
+TEST_F(RendererTest, APalettedPictureReadAsIndicesHasTheColoursReadAsRgba) {
+    const std::vector<SDL_Color> colours = {
+        {255, 0, 0, 0}, {0, 255, 0, 128}, {10, 20, 30, 255}, {40, 50, 60, 1}, {200, 100, 50, 255}};
+    const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 7, 255};  // 7 and 255: past it
+    const std::string bytes = palettedPng(4, 3, colours, indices);
+    engine::Image rgba;
+    ASSERT_TRUE(engine::decodeImage(bytes, "a.png", rgba));
+    engine::PngReader reader;
+    ASSERT_TRUE(reader.open(bytes, "a.png"));
+    ASSERT_TRUE(reader.paletted());
+    engine::PalettedImage paletted;
+    ASSERT_TRUE(reader.readPaletted(paletted));
+    ASSERT_EQ(paletted.width, 4);
+    ASSERT_EQ(paletted.height, 3);
+    ASSERT_EQ(paletted.indices, indices);
+    std::vector<std::uint8_t> expanded(indices.size() * 4);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        std::memcpy(&expanded[i * 4], &paletted.colours[indices[i]], 4);
+    EXPECT_EQ(expanded, rgba.rgba);
+    EXPECT_EQ(std::vector<std::uint8_t>(rgba.rgba.end() - 8, rgba.rgba.end()),
+              (std::vector<std::uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+
+    // A picture in RGBA has no indices to keep, and a reader gives its pixels in one form only.
+    writePng("images/rgba.png", solid(2, 2, {1, 2, 3, 4}));
+    engine::PngReader plain;
+    ASSERT_TRUE(plain.open(engine::readFile((root_ / "images/rgba.png").string()).value_or(""), "rgba.png"));
+    EXPECT_FALSE(plain.paletted());
+    EXPECT_FALSE(plain.readPaletted(paletted));
+    engine::PngReader twice;
+    ASSERT_TRUE(twice.open(bytes, "a.png"));
+    std::uint8_t row[16];
+    ASSERT_TRUE(twice.read(1, row, sizeof row));
+    EXPECT_FALSE(twice.readPaletted(paletted));
 }
 
 TEST_F(RendererTest, ScreenshotDrawsTheSceneWithoutADisplayAndIsRepeatable) {

@@ -96,5 +96,39 @@ TEST(Scale, EveryBlockIsExactlyTheDividedMix) {
     }
 }
 
+// A picture of palette indices scales to exactly the pixels of the same picture in RGBA.
+TEST(Scale, APalettedPictureScalesAsItsColoursInRgba) {
+    std::mt19937 random(11);
+    engine::PalettedImage paletted;
+    paletted.width = 37;
+    paletted.height = 29;
+    for (std::uint32_t& colour : paletted.colours) {
+        colour = std::uint32_t(random());
+        if (random() % 4 == 0) colour |= 0xffu << 24;  // opaque (alpha is the fourth byte here)
+    }
+    engine::Image rgba{paletted.width, paletted.height, {}};
+    for (int i = 0; i < paletted.width * paletted.height; ++i) {
+        // Runs of one index, so some blocks of four texels are alike.
+        const std::uint8_t index = std::uint8_t(i % 7 < 4 ? i / 7 : random());
+        paletted.indices.push_back(index);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&paletted.colours[index]);
+        rgba.rgba.insert(rgba.rgba.end(), bytes, bytes + 4);
+    }
+    for (const engine::ScaleSource& part : {engine::ScaleSource{nullptr, 0, 0, 37, 29},
+                                            engine::ScaleSource{nullptr, 3.5f, 2.25f, 20, 21, true, false},
+                                            engine::ScaleSource{nullptr, 30, 20, 10, 10, false, true}})
+        for (const auto& [w, h] : {std::pair{111, 87}, std::pair{13, 9}, std::pair{37, 29}}) {
+            SCOPED_TRACE(::testing::Message() << w << "x" << h << " from " << part.x << "," << part.y);
+            engine::ScaleSource fromRgba = part, fromIndices = part;
+            fromRgba.image = &rgba;
+            fromIndices.paletted = &paletted;
+            const engine::PixelRect block{w / 4, h / 3, w - w / 4, h - h / 3};
+            std::vector<std::uint8_t> a(std::size_t(block.w) * block.h * 4), b(a.size());
+            engine::scaleBilinear(fromRgba, w, h, block, a.data(), block.w * 4);
+            engine::scaleBilinear(fromIndices, w, h, block, b.data(), block.w * 4);
+            ASSERT_EQ(a, b);
+        }
+}
+
 }  // namespace
 }  // namespace enginetest

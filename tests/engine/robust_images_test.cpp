@@ -9,24 +9,6 @@
 namespace enginetest {
 namespace {
 
-std::string bigEndian(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-
-// The checksum PNG chunks carry, bit by bit.
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffff;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const std::uint32_t crc = crc32(body);
-    return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc);
-}
-
 // A PNG whose header says w x h, with a few bytes of picture data.
 std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
     const std::string header = bigEndian(w) + bigEndian(h) + std::string("\x08\x06\x00\x00\x00", 5);
@@ -126,6 +108,37 @@ TEST_F(DamagedImageTest, EachIsRefusedWithOneLineAndLeavesAnEmptySprite) {
     EXPECT_FALSE(engine::loadImage((root_ / "images/folder.png").string(), image));
     ASSERT_TRUE(engine::loadImage((root_ / "images/good.png").string(), image));
     EXPECT_EQ(image.width, 16);
+}
+
+// The software renderer reads a picture of palette indices as them when it is first drawn: one
+// whose pixels turn out broken logs once, paints nothing, and is not read again, while a good
+// one beside it is drawn.
+TEST_F(DamagedImageTest, ABrokenPalettedPictureLogsOnceWhenDrawnAndPaintsNothing) {
+    engine::Image picture = solid(40, 30, {200, 40, 40, 255});
+    paint(picture, 10, 10, 5, 5, {0, 0, 250, 128});
+    const std::string good = palettedPng(picture);
+    write("images/good.png", good);
+    std::string broken = good;
+    broken[broken.size() - 40] ^= 0x5a;  // a byte of its last row: the checksums no longer hold
+    write("images/broken.png", broken);
+    auto& director = engine::Director::get();
+    director.setWindowSize({100, 40});
+    auto scene = engine::Scene::create();
+    scene->add(engine::Sprite::createWithFile("broken.png"))->setPosition(25, 20);
+    scene->add(engine::Sprite::createWithFile("good.png"))->setPosition(75, 20);
+    director.runWithScene(std::move(scene));
+    ASSERT_TRUE(lines_.empty());
+    Canvas canvas(100, 40);
+    for (int frame = 0; frame < 3; ++frame) {
+        director.step();
+        director.draw(canvas.renderer());
+        canvas.renderer().invalidate();
+    }
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("broken.png"), std::string::npos) << lines_[0];
+    for (int x = 0; x < 50; ++x) EXPECT_EQ(canvas.pixel(x, 20).r, 0) << x;
+    EXPECT_EQ(canvas.pixel(60, 20).r, 200);
+    EXPECT_EQ(canvas.pixel(60, 20).g, 40);
 }
 
 }  // namespace
