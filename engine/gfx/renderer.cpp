@@ -58,6 +58,41 @@ void snapUprightRectangles(Vertex* v, int count, float height) {
     }
 }
 
+// Where a call of one upright rectangle of a picture with known uniform blocks lies and what of
+// the picture it shows (see Placement); `v` is snapped already.
+void place(const Texture& texture, Blend blend, const Vertex* v, float height, Placement& out) {
+    const Vertex &c0 = v[0], &c1 = v[1], &c3 = v[5];
+    const bool leftFirst = c0.position.x < c1.position.x, lowFirst = c0.position.y < c3.position.y;
+    const float left = leftFirst ? c0.position.x : c1.position.x,
+                right = leftFirst ? c1.position.x : c0.position.x;
+    const float low = lowFirst ? c0.position.y : c3.position.y,
+                high = lowFirst ? c3.position.y : c0.position.y;
+    const float uLeft = leftFirst ? c0.u : c1.u, uRight = leftFirst ? c1.u : c0.u;
+    const float vTop = lowFirst ? c3.v : c0.v, vBottom = lowFirst ? c0.v : c3.v;
+    for (float f : {left, right, low, high, uLeft, uRight, vTop, vBottom})
+        if (!std::isfinite(f) || std::abs(f) > 1e6f) return;
+    const int x0 = int(left), x1 = int(right), y0 = int(height - high), y1 = int(height - low);
+    if (x1 <= x0 || y1 <= y0) return;
+    std::uint64_t look = texture.serial() * 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(blend);
+    for (float f : {uLeft, uRight, vTop, vBottom}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        look = (look ^ bits) * 0x100000001b3ull;
+    }
+    look = (look ^ (std::uint64_t(c0.r) | std::uint64_t(c0.g) << 8 | std::uint64_t(c0.b) << 16 |
+                    std::uint64_t(c0.a) << 24)) *
+           0x100000001b3ull;
+    out.blocks = texture.blocks();
+    out.look = look;
+    out.at = {x0, y0, x1 - x0, y1 - y0};
+    out.flipX = uLeft > uRight;
+    out.flipY = vTop > vBottom;
+    out.sx = std::min(uLeft, uRight) * float(texture.width());
+    out.sw = std::abs(uRight - uLeft) * float(texture.width());
+    out.sy = std::min(vTop, vBottom) * float(texture.height());
+    out.sh = std::abs(vBottom - vTop) * float(texture.height());
+}
+
 }  // namespace
 
 bool uprightRectangle(const Vertex* v) {
@@ -94,15 +129,17 @@ const Texture* Renderer::own(const Texture* texture) {
     for (auto& [id, copy] : copies)
         if (id == id_) return copy.get();
     std::shared_ptr<const Image> pixels = texture->pixels_;
+    std::shared_ptr<const UniformBlocks> blocks;
     std::shared_ptr<Texture> copy;
     if (pixels) {
         copy = copyOf(pixels);
     } else if (texture->reload_) {
         const std::unique_ptr<PngReader> reader = texture->reload_();
-        if (reader) copy = copyOfFile(*reader, pixels);
+        if (reader) copy = copyOfFile(*reader, pixels, blocks);
         if (!copy) texture->reload_ = nullptr;  // logged once; the picture stays empty
     }
     if (!copy) return nullptr;
+    if (!texture->blocks_) texture->blocks_ = blocks ? blocks : pixels ? UniformBlocks::of(*pixels) : nullptr;
     const auto& live = liveRenderers();
     std::erase_if(copies, [&](const auto& entry) { return !live.count(entry.first); });
     copies.emplace_back(id_, std::move(copy));
@@ -111,7 +148,8 @@ const Texture* Renderer::own(const Texture* texture) {
     return copies.back().second.get();
 }
 
-std::shared_ptr<Texture> Renderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels) {
+std::shared_ptr<Texture> Renderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels,
+                                              std::shared_ptr<const UniformBlocks>&) {
     Image image;
     if (!reader.readImage(image)) return nullptr;
     pixels = std::make_shared<const Image>(std::move(image));
@@ -174,7 +212,9 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
     }
 
     frame_.calls.push_back({texture, blend, first, count, bounds});
-    keys_.push_back({hash, bounds});
+    keys_.push_back({hash, bounds, {}});
+    if (count == 6 && texture && texture->blocks() && uprightRectangle(mine))
+        place(*texture, blend, mine, height, keys_.back().placement);
 }
 
 void Renderer::endFrame() {
@@ -182,7 +222,7 @@ void Renderer::endFrame() {
                            int(std::lround(frame_.window.height))};
     const bool whole = whole_ || !(frame_.window == lastWindow_);
     const std::vector<PixelRect> rects =
-        whole ? std::vector<PixelRect>{window} : damage(lastKeys_, keys_, window);
+        whole ? std::vector<PixelRect>{window} : damage(lastKeys_, keys_, window, painting());
     std::swap(keys_, lastKeys_);
     lastWindow_ = frame_.window;
     whole_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/types.h"
 #include "engine/gfx/damage.h"
 #include "engine/gfx/png.h"
+#include "engine/gfx/uniform_blocks.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ class Texture {
     const Image* pixels() const { return pixels_.get(); }
     // Unique for the program's life: a frame's call on a new texture never looks like an old one.
     std::uint64_t serial() const { return serial_; }
+    // Which of its texels are of one colour, once its pixels were seen (made from pixels, or
+    // decoded for a renderer); null before.
+    const std::shared_ptr<const UniformBlocks>& blocks() const { return blocks_; }
 
   protected:
     friend class Renderer;
@@ -46,6 +50,7 @@ class Texture {
     std::uint64_t serial_ = nextSerial();
     std::uint64_t madeBy_ = 0;  // id of the renderer that made it; 0 for a texture with pixels
     mutable std::shared_ptr<const Image> pixels_;
+    mutable std::shared_ptr<const UniformBlocks> blocks_;
     // Opens the packaged file again, for a picture whose pixels are not kept (null when they live
     // only in memory, or when reading failed once); null and a log line when it cannot be read.
     mutable std::function<std::unique_ptr<PngReader>()> reload_;
@@ -106,6 +111,10 @@ class Renderer {
     std::uint64_t framesDrawn() const { return frames_; }
     std::uint64_t pixelsDrawn() const { return pixels_; }
 
+    // How this renderer paints, for the frame comparison (see Painting): by default as exactly as
+    // the software renderer, which samples pictures in arithmetic the comparison knows.
+    virtual Painting painting() const { return {}; }
+
     // True when this renderer's textures hold their own copy of the pixels (on the GPU), so the
     // decoded pictures need not be kept while it lives.
     virtual bool holdsPixels() const { return false; }
@@ -126,8 +135,10 @@ class Renderer {
     }
     // This renderer's copy of a picture read from its file; null when the file turns out broken.
     // The whole picture is decoded into `pixels`, unless a renderer with its own copy takes it
-    // band by band and leaves `pixels` empty, so the picture is never held twice.
-    virtual std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels);
+    // band by band and leaves `pixels` empty, so the picture is never held twice; then it gives
+    // the picture's uniform blocks, made from the bands.
+    virtual std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels,
+                                                std::shared_ptr<const UniformBlocks>& blocks);
 
   private:
     std::uint64_t id_;

@@ -95,7 +95,8 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     return texture;
 }
 
-std::shared_ptr<Texture> SdlRenderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>&) {
+std::shared_ptr<Texture> SdlRenderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>&,
+                                                 std::shared_ptr<const UniformBlocks>& blocks) {
     // A band of rows at a time: an atlas page goes to the GPU without being held decoded.
     constexpr int kBand = 64;
     const int w = reader.width(), h = reader.height();
@@ -103,12 +104,15 @@ std::shared_ptr<Texture> SdlRenderer::copyOfFile(PngReader& reader, std::shared_
     adopt(*texture);
     if (!texture->handle()) return texture;
     std::vector<std::uint8_t> band(static_cast<std::size_t>(w) * kBand * 4);
+    UniformBlocks::Builder uniform(w, h);
     for (int y = 0; y < h; y += kBand) {
         const int rows = std::min(kBand, h - y);
         if (!reader.read(rows, band.data(), static_cast<std::size_t>(w) * 4)) return nullptr;
         const SDL_Rect part{0, y, w, rows};
         SDL_UpdateTexture(texture->handle(), &part, band.data(), w * 4);
+        uniform.addRows(band.data(), rows, static_cast<std::size_t>(w) * 4);
     }
+    blocks = uniform.finish();
     return texture;
 }
 

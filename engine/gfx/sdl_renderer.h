@@ -27,13 +27,17 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
     std::shared_ptr<Texture> createTexture(const Image& image) override;
     bool holdsPixels() const override { return true; }
+    // Each rectangle is a few draws of its own, and a GPU samples in its own precision (shaders
+    // may interpolate texture coordinates in 16-bit floats) and maybe offsets when shrinking.
+    Painting painting() const override { return {32, 1, 0.5f}; }
     // SDL_RenderGeometry calls so far (one per batch).
     std::uint64_t submissions() const { return submissions_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
   protected:
     void paint(const Frame& frame, const std::vector<PixelRect>& damage) override;
-    std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels) override;
+    std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels,
+                                        std::shared_ptr<const UniformBlocks>& blocks) override;
 
   private:
     void flush();

@@ -604,11 +604,18 @@ std::shared_ptr<Texture> SurfaceRenderer::copyOf(const std::shared_ptr<const Ima
     return texture;
 }
 
-std::shared_ptr<Texture> SurfaceRenderer::copyOfFile(PngReader& reader,
-                                                     std::shared_ptr<const Image>& pixels) {
-    if (!reader.paletted()) return Renderer::copyOfFile(reader, pixels);
+std::shared_ptr<Texture> SurfaceRenderer::copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels,
+                                                     std::shared_ptr<const UniformBlocks>& blocks) {
+    if (!reader.paletted()) return Renderer::copyOfFile(reader, pixels, blocks);
     PalettedImage image;
     if (!reader.readPaletted(image)) return nullptr;
+    UniformBlocks::Builder uniform(image.width, image.height);
+    std::vector<std::uint8_t> row(std::size_t(image.width) * 4);
+    for (int y = 0; y < image.height; ++y) {
+        expand(image, 0, y, image.width, row.data());
+        uniform.addRows(row.data(), 1, row.size());
+    }
+    blocks = uniform.finish();
     auto texture = std::make_shared<SurfaceTexture>(std::move(image));
     adopt(*texture);
     return texture;

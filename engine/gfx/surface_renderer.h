@@ -27,7 +27,8 @@ class SurfaceRenderer : public Renderer {
   protected:
     std::shared_ptr<Texture> copyOf(const std::shared_ptr<const Image>& pixels) override;
     // A picture file of palette indices is kept as them, a quarter of its memory in RGBA.
-    std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels) override;
+    std::shared_ptr<Texture> copyOfFile(PngReader& reader, std::shared_ptr<const Image>& pixels,
+                                        std::shared_ptr<const UniformBlocks>& blocks) override;
     void paint(const Frame& frame, const std::vector<PixelRect>& damage) override;
     // After painting: the window shows the painted rectangles (an offscreen target does nothing).
     virtual void show(const std::vector<PixelRect>&) {}

@@ -23,6 +23,7 @@ class PixelTexture : public Texture {
         width_ = image.width;
         height_ = image.height;
         pixels_ = std::make_shared<const Image>(std::move(image));
+        blocks_ = UniformBlocks::of(*pixels_);
     }
     // A picture of a packaged file, decoded already or (an atlas page) only when first drawn.
     PixelTexture(int width, int height, float density, std::shared_ptr<const Image> pixels,

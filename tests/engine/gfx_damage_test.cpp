@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/actions.h"
@@ -21,9 +22,9 @@ using engine::PixelRect;
 
 TEST(Damage, OnlyCallsWithoutAPartnerInTheOtherFrameArePaintedAgain) {
     const PixelRect window{0, 0, 400, 300};
-    const CallKey sky{1, {0, 0, 400, 300}}, tree{2, {10, 10, 30, 40}}, eyes{3, {200, 100, 20, 10}},
-        shut{4, {200, 100, 20, 10}}, ball{5, {300, 200, 10, 10}}, ballMoved{6, {304, 200, 10, 10}},
-        star{7, {50, 250, 8, 8}};
+    const CallKey sky{1, {0, 0, 400, 300}, {}}, tree{2, {10, 10, 30, 40}, {}},
+        eyes{3, {200, 100, 20, 10}, {}}, shut{4, {200, 100, 20, 10}, {}}, ball{5, {300, 200, 10, 10}, {}},
+        ballMoved{6, {304, 200, 10, 10}, {}}, star{7, {50, 250, 8, 8}, {}};
     struct Case {
         const char* what;
         std::vector<CallKey> before, after;
@@ -39,7 +40,7 @@ TEST(Damage, OnlyCallsWithoutAPartnerInTheOtherFrameArePaintedAgain) {
                   {{200, 100, 20, 10}, {50, 250, 8, 8}}},
              Case{"the tree went", {sky, tree, eyes}, {sky, eyes}, {{10, 10, 30, 40}}},
              Case{"two calls swapped", {sky, tree, star}, {sky, star, tree}, {{10, 10, 30, 40}}},
-             Case{"the sky changed", {sky, tree}, {CallKey{9, {0, 0, 400, 300}}, tree}, {window}},
+             Case{"the sky changed", {sky, tree}, {CallKey{9, {0, 0, 400, 300}, {}}, tree}, {window}},
          }) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(engine::damage(c.before, c.after, window), c.painted);
@@ -314,6 +315,131 @@ TEST_F(PartialPaintTest, AChangeOfLessThanAPixelIsNotPaintedAndAWholePixelIs) {
         Canvas whole(kW, kH);
         director.draw(whole.renderer());
         ASSERT_TRUE(kept.pixels() == whole.pixels());
+    }
+}
+
+// A round button of `side` texels: clear corners, a dark ring with a soft edge, a flat face and a
+// detailed mark in the middle, as the main menu's play button.
+engine::Image button(int side) {
+    engine::Image image{side, side, {}};
+    const float c = (side - 1) / 2.0f, r = side * 0.45f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x - c, y - c);
+            std::uint8_t px[4] = {90, 200, 20, 255};
+            if (d > r)
+                px[3] = std::uint8_t(std::clamp((r + 1.5f - d) / 1.5f, 0.0f, 1.0f) * 255);
+            else if (d > r * 0.85f)
+                px[0] = px[1] = px[2] = 30;
+            else if (d < r * 0.25f)
+                px[0] = std::uint8_t(x * 37), px[1] = std::uint8_t(y * 23);
+            image.rgba.insert(image.rgba.end(), px, px + 4);
+        }
+    return image;
+}
+
+// Counts what painting every call without an equal partner where it lies would paint.
+class BoundsOnly : public engine::NullRenderer {
+    engine::Painting painting() const override { return {0, 0.1f, 0}; }
+};
+
+// Pictures that only grow or move are painted again only where they may look different: each
+// such scene is, frame after frame, a full redraw on both renderers, and the pulsing button
+// costs less than its rectangle.
+TEST_F(PartialPaintTest, PicturesThatOnlyMoveOrGrowAreAFullRedrawEveryFrameOnBothRenderers) {
+    constexpr int kW = 240, kH = 160, kSteps = 60;
+    // An atlas page whose frame (the left half, a flat face with a clear margin) has a neighbour
+    // of another colour, which filtering across the frame's edge would bleed in.
+    engine::Image page = solid(64, 32, {200, 30, 30, 255});
+    paint(page, 0, 0, 32, 32, {0, 0, 0, 0});
+    paint(page, 3, 3, 26, 26, {40, 90, 220, 255});
+    writePng("atlases/page.png", page);
+    write("atlases/Page.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>texture</key><string>page.png</string><key>frames</key><dict>
+<key>face.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+<key>w</key><integer>32</integer><key>h</key><integer>32</integer><key>ow</key><integer>32</integer>
+<key>oh</key><integer>32</integer><key>ox</key><integer>0</integer><key>oy</key><integer>0</integer></dict>
+</dict></dict></plist>)");
+    writePng("images/sky.png", pattern(120, 80));
+    writePng("images/button.png", button(60));
+    writePng("images/big.png", button(150));
+    writePng("images/flat.png", solid(40, 30, {250, 200, 40, 255}));
+    struct Case {
+        const char* what;
+        const char* picture;  // null for the atlas frame
+        float scale, grown;   // it pulses between the two
+        engine::Blend blend;
+        bool tinted;   // its colour changes every frame as well
+        bool cheaper;  // painted in less than its rectangles
+    };
+    for (const Case& c : {
+             Case{"a pulsing button with a flat face", "button.png", 1, 1.4f, engine::Blend::Normal, false,
+                  true},
+             Case{"an atlas frame beside another colour", nullptr, 2, 2.7f, engine::Blend::Normal, false,
+                  true},
+             Case{"a picture shown at a third of its texels", "big.png", 0.33f, 0.45f, engine::Blend::Normal,
+                  false, false},
+             Case{"a flat picture without margins", "flat.png", 1, 1.5f, engine::Blend::Normal, false, true},
+             Case{"added light", "button.png", 1, 1.4f, engine::Blend::Additive, false, false},
+             Case{"a tint that changes as it grows", "button.png", 1, 1.4f, engine::Blend::Normal, true,
+                  false},
+         }) {
+        SCOPED_TRACE(c.what);
+        if (!c.picture) ASSERT_TRUE(engine::Textures::get().addAtlas("Page.plist"));
+        auto& director = engine::Director::get();
+        director.setWindowSize({kW, kH});
+        auto scene = engine::Scene::create();
+        auto* sky = scene->add(engine::Sprite::createWithFile("sky.png"));
+        sky->setPosition(kW / 2.0f, kH / 2.0f);
+        sky->setScale(2.1f);
+        auto* pulse = scene->add(c.picture ? engine::Sprite::createWithFile(c.picture)
+                                           : engine::Sprite::createWithFrame("face.png"));
+        pulse->setPosition(110.3f, 80.6f);
+        pulse->setScale(c.scale);
+        pulse->setBlend(c.blend);
+        pulse->runAction(engine::repeatForever(
+            engine::sequence(engine::scaleTo(0.35f, c.grown), engine::scaleTo(0.35f, c.scale))));
+        auto* slide = scene->add(c.picture ? engine::Sprite::createWithFile(c.picture)
+                                           : engine::Sprite::createWithFrame("face.png"));
+        slide->setPosition(20, 30);
+        slide->setBlend(c.blend);
+        slide->runAction(engine::moveBy(1.0f, {190.4f, 95.2f}));
+        director.runWithScene(std::move(scene));
+
+        Canvas kept(kW, kH);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        {
+            engine::SdlRenderer accelerated(sdl);
+            BoundsOnly bounds;
+            for (int frame = 0; frame < kSteps; ++frame) {
+                if (c.tinted)
+                    pulse->setColor({255, std::uint8_t(255 - frame * 2), std::uint8_t(100 + frame)});
+                director.step();
+                director.draw(kept.renderer());
+                director.draw(bounds);
+                director.draw(accelerated);
+                Canvas whole(kW, kH);
+                director.draw(whole.renderer());
+                ASSERT_TRUE(kept.pixels() == whole.pixels())
+                    << "frame " << frame << " differs from a full redraw";
+                SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+                SDL_Renderer* freshSdl = SDL_CreateSoftwareRenderer(fresh);
+                {
+                    engine::SdlRenderer again(freshSdl);
+                    director.draw(again);
+                }
+                const bool same = std::equal(static_cast<const std::uint32_t*>(target->pixels),
+                                             static_cast<const std::uint32_t*>(target->pixels) + kW * kH,
+                                             static_cast<const std::uint32_t*>(fresh->pixels));
+                SDL_DestroyRenderer(freshSdl);
+                SDL_FreeSurface(fresh);
+                ASSERT_TRUE(same) << "frame " << frame << " differs from a full redraw (accelerated)";
+            }
+            if (c.cheaper) EXPECT_LT(kept.renderer().pixelsDrawn() * 10, bounds.pixelsDrawn() * 7);
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
     }
 }
 

@@ -83,7 +83,17 @@ TEST(HeadlessDenseScreen, PicturesAtTwiceTheSizePlayTheSameTourAndDrawLettersSha
     const auto plain = play(plainAssets, "plain.png");
     ASSERT_EQ(dense.status, 0) << dense.errors;
     EXPECT_TRUE(dense.has(R"("ev":"scene","name":"Stamps")"));
-    EXPECT_EQ(dense.trace, plain.trace);
+    // The pixels painted depend on the pictures' texels (one that only grew is painted again
+    // where its texels differ), the rest of the tour must not.
+    auto unpainted = [](std::vector<std::string> trace) {
+        for (std::string& line : trace) {
+            const auto at = line.find(R"(,"pixels":)");
+            if (line.find(R"("ev":"frames")") != std::string::npos && at != std::string::npos)
+                line.erase(at, line.find('}', at) - at);
+        }
+        return trace;
+    };
+    EXPECT_EQ(unpainted(dense.trace), unpainted(plain.trace));
 
     std::vector<Letter> letters;
     for (const auto& line : dense.trace)
