@@ -11,15 +11,15 @@
 # machine may be busy with other work), the median of three runs; the game and the yardstick run
 # at the same time, each pinned to cores of its own (GAME_CPUS, YARD_CPUS). Memory is the peak
 # resident size (VmHWM); its growth per megapixel of window is the slope of the main menu's peak
-# from 960x540 to 2560x1440. The painted and changed pixels of the main menu come from a headless
-# run: the trace's painted pixels and frames over 84 frames, against the pixels in which
-# screenshots of those frames differ (bench_changed_pixels). The memory rows of play run the game
-# headless with --drawn: the real scenes, played by bench/autoplay.py's scripts as fast as the
-# machine goes (ten questions of each activity alone; all of them until fifty stamps are printed),
-# every changed frame drawn into the window by the renderer under test (sounds are recorded, not
-# decoded, there); each run's trace must show it reached what it was written for. The cost of a
-# question as play goes on is bench_question_cost's: 1000 questions undrawn (median of three), 250
-# drawn. Launch is the time from the start to the window on the screen, the median of eleven.
+# from 960x540 to 2560x1440. The painted and changed pixels of the main menu come from headless
+# runs drawn into a window by each renderer (--drawn): the trace's painted pixels and frames over
+# 84 frames, against the pixels in which screenshots of those frames differ (bench_changed_pixels).
+# The memory rows of play run the game headless with --drawn: the real scenes, played by
+# bench/autoplay.py's scripts as fast as the machine goes (ten questions of each activity alone;
+# all of them until fifty stamps are printed), every changed frame drawn into the window by the
+# renderer under test (sounds are recorded, not decoded, there); each run's trace must show it
+# reached what it was written for. The cost of a question as play goes on is bench_question_cost's:
+# 1000 questions undrawn (median of three), 250 drawn. Launch is the time from the start to the window on the screen, the median of eleven.
 # Needs Xvfb, xdotool, cc and python3 (scripts/packages.txt); cpack for the package row.
 set -eu
 cd "$(dirname "$0")/.."
@@ -263,36 +263,40 @@ for renderer in software opengl; do
 done
 unset SDL_RENDER_DRIVER
 
-echo "--- headless, the renderers' shared frame comparison"
-for size in $SIZES; do
-    # The main menu after 8 s, then 84 frames (two pulses) with a screenshot of each and of the
-    # one before them.
-    printf 'wait 8\n' >"$WORK/menu-a.txt"
-    {
-        echo "wait 8"
-        for i in $(seq -w 0 84); do
-            echo "screenshot $WORK/shot-$i.png"
-            [ "$i" = 84 ] || echo "wait 0.01"
-        done
-    } >"$WORK/menu-b.txt"
-    frames_of() { grep '"ev":"frames"' "$1" | sed 's/.*"drawn":\([0-9]*\),"pixels":\([0-9]*\).*/\1 \2/'; }
-    "$GAME" --headless --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-a.txt" \
-        --trace "$WORK/menu-a.jsonl" >/dev/null 2>&1
-    "$GAME" --headless --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-b.txt" \
-        --trace "$WORK/menu-b.jsonl" >/dev/null 2>&1
-    read -r fa pa < <(frames_of "$WORK/menu-a.jsonl")
-    read -r fb pb < <(frames_of "$WORK/menu-b.jsonl")
-    read -r changed_frames changed_pixels < <("$BUILD/bench/bench_changed_pixels" "$WORK"/shot-*.png |
-        sed 's/.*: \([0-9]*\) changed, \([0-9]*\) pixels changed per frame.*/\1 \2/')
-    rm -f "$WORK"/shot-*.png
-    painted_frames=$((fb - fa))
-    painted=$(awk -v p=$((pb - pa)) 'BEGIN {printf "%.0f", p / 84}')
-    row "main menu, frames painted of 84 / frames changed, $size" "$painted_frames" "$changed_frames" \
-        "$(ratio "$painted_frames" "$changed_frames")" "<= 1" "$(verdict "$painted_frames" "$changed_frames")"
-    r=$(ratio "$painted" "$changed_pixels")
-    row "main menu, pixels painted / changed per frame, $size" "$painted" "$changed_pixels" "$r" "<= 2" \
-        "$(verdict "$r" 2)"
+for renderer in software opengl; do
+    export SDL_RENDER_DRIVER=$renderer
+    echo "--- the main menu headless, drawn into a window by the $renderer renderer"
+    for size in $SIZES; do
+        # The main menu after 8 s, then 84 frames (two pulses) with a screenshot of each and of the
+        # one before them.
+        printf 'wait 8\n' >"$WORK/menu-a.txt"
+        {
+            echo "wait 8"
+            for i in $(seq -w 0 84); do
+                echo "screenshot $WORK/shot-$i.png"
+                [ "$i" = 84 ] || echo "wait 0.01"
+            done
+        } >"$WORK/menu-b.txt"
+        frames_of() { grep '"ev":"frames"' "$1" | sed 's/.*"drawn":\([0-9]*\),"pixels":\([0-9]*\).*/\1 \2/'; }
+        "$GAME" --headless --drawn --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-a.txt" \
+            --trace "$WORK/menu-a.jsonl" >/dev/null 2>&1
+        "$GAME" --headless --drawn --window "$size" --store "$(mktemp -d "$WORK/store-XXXXXX")" --script "$WORK/menu-b.txt" \
+            --trace "$WORK/menu-b.jsonl" >/dev/null 2>&1
+        read -r fa pa < <(frames_of "$WORK/menu-a.jsonl")
+        read -r fb pb < <(frames_of "$WORK/menu-b.jsonl")
+        read -r changed_frames changed_pixels < <("$BUILD/bench/bench_changed_pixels" "$WORK"/shot-*.png |
+            sed 's/.*: \([0-9]*\) changed, \([0-9]*\) pixels changed per frame.*/\1 \2/')
+        rm -f "$WORK"/shot-*.png
+        painted_frames=$((fb - fa))
+        painted=$(awk -v p=$((pb - pa)) 'BEGIN {printf "%.0f", p / 84}')
+        row "main menu, frames painted of 84 / frames changed, $size" "$painted_frames" "$changed_frames" \
+            "$(ratio "$painted_frames" "$changed_frames")" "<= 1" "$(verdict "$painted_frames" "$changed_frames")"
+        r=$(ratio "$painted" "$changed_pixels")
+        row "main menu, pixels painted / changed per frame, $size" "$painted" "$changed_pixels" "$r" "<= 2" \
+            "$(verdict "$r" 2)"
+    done
 done
+unset SDL_RENDER_DRIVER
 
 echo "--- the cost of a question as play goes on (bench_question_cost: every activity, a stamp at every board)"
 # CPU ms per question of questions 11-100 and 501-1000 of a run undrawn (every frame still built

@@ -12,6 +12,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sdl_renderer.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/uniform_blocks.h"
 #include "gfx_fixture.h"
 
 namespace enginetest {
@@ -45,6 +46,53 @@ TEST(Damage, OnlyCallsWithoutAPartnerInTheOtherFrameArePaintedAgain) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(engine::damage(c.before, c.after, window), c.painted);
     }
+}
+
+TEST(UniformBlocks, BlocksOfOneColourAreKnownByTheirColourAndTheRestAsMixed) {
+    // 8 x 6 texels: red on the left, clear (whatever its colour) on the right, one odd texel in
+    // the red, and a bottom row of a new colour in every texel, more than the map tells apart.
+    engine::Image image{8, 6, {}};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const std::uint8_t clearish = std::uint8_t(x * 40);
+            if (y == 5)
+                image.rgba.insert(image.rgba.end(), {std::uint8_t(x), 7, 7, 255});
+            else if (x < 4)
+                image.rgba.insert(image.rgba.end(), {255, 0, 0, std::uint8_t(x == 1 && y == 3 ? 254 : 255)});
+            else
+                image.rgba.insert(image.rgba.end(), {clearish, clearish, 0, 0});
+        }
+    using engine::UniformBlocks;
+    const auto blocks = UniformBlocks::of(image);
+    ASSERT_TRUE(blocks);
+    const std::uint8_t red = blocks->colourOf({0, 0, 4, 2});
+    EXPECT_GT(red, UniformBlocks::kClear);
+    EXPECT_EQ(blocks->colourOf({2, 0, 2, 4}), red) << "a block is told by its colour, not its place";
+    EXPECT_EQ(blocks->colourOf({0, 2, 2, 2}), UniformBlocks::kMixed) << "the odd texel";
+    EXPECT_EQ(blocks->colourOf({4, 0, 4, 4}), UniformBlocks::kClear);
+    EXPECT_EQ(blocks->colourOf({2, 0, 4, 2}), UniformBlocks::kMixed);
+    EXPECT_EQ(blocks->colourOf({6, 2, 4, 2}), UniformBlocks::kMixed) << "past the picture's edge";
+    // Bands of any height give the same map; a map missing rows is none.
+    UniformBlocks::Builder banded(8, 6);
+    for (int y = 0; y < 5; y += 3) banded.addRows(image.rgba.data() + y * 32, std::min(3, 5 - y), 32);
+    UniformBlocks::Builder short_(8, 6);
+    short_.addRows(image.rgba.data(), 5, 32);
+    EXPECT_FALSE(short_.finish());
+    banded.addRows(image.rgba.data() + 5 * 32, 1, 32);
+    const auto bands = banded.finish();
+    ASSERT_TRUE(bands);
+    for (int y = 0; y < 6; y += UniformBlocks::kBlock)
+        for (int x = 0; x < 8; x += UniformBlocks::kBlock)
+            EXPECT_EQ(bands->colourOf({x, y, 1, 1}), blocks->colourOf({x, y, 1, 1})) << x << "," << y;
+
+    // Past 254 colours a block of one colour is told as mixed.
+    engine::Image many{2 * 300, 2, {}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 600; ++x)
+            many.rgba.insert(many.rgba.end(), {std::uint8_t(x / 2), std::uint8_t(x / 512), 9, 255});
+    const auto crowded = UniformBlocks::of(many);
+    EXPECT_NE(crowded->colourOf({0, 0, 2, 2}), UniformBlocks::kMixed);
+    EXPECT_EQ(crowded->colourOf({2 * 299, 0, 2, 2}), UniformBlocks::kMixed);
 }
 
 // A picture with a colour per texel, so a misplaced texel shows.
