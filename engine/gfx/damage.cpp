@@ -387,4 +387,18 @@ std::vector<PixelRect> damage(const std::vector<CallKey>& before, const std::vec
     return rects;
 }
 
+std::vector<PixelRect> covering(std::vector<PixelRect> painted, std::size_t most) {
+    if (painted.size() <= most || most == 0) return painted;
+    std::sort(painted.begin(), painted.end(),
+              [](const PixelRect& a, const PixelRect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const std::size_t each = (painted.size() + most - 1) / most;
+    std::vector<PixelRect> out;
+    for (std::size_t i = 0; i < painted.size(); i += each) {
+        PixelRect box;
+        for (std::size_t j = i; j < std::min(i + each, painted.size()); ++j) box = box.unite(painted[j]);
+        out.push_back(box);
+    }
+    return out;
+}
+
 }  // namespace engine

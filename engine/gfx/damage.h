@@ -63,4 +63,9 @@ struct Painting {
 std::vector<PixelRect> damage(const std::vector<CallKey>& before, const std::vector<CallKey>& after,
                               PixelRect window, const Painting& painting = {});
 
+// At most `most` rectangles that cover `painted` (more than it, and overlapping, where it has
+// more): a window shows each rectangle in a request of its own, and a frame painted in many small
+// pieces is shown in a few.
+std::vector<PixelRect> covering(std::vector<PixelRect> painted, std::size_t most);
+
 }  // namespace engine

@@ -39,6 +39,9 @@ using engine::Micros;
 constexpr int kBusySteps = 4;      // steps per drawn frame at most when the machine falls behind
 constexpr int kIdleSteps = 600;    // after a long idle sleep, up to 10 s are caught up (timers are due)
 constexpr int kReapMillis = 1000;  // while a link opener runs, wake now and then to collect it
+// A frame is shown in at most so many rectangles (each is a request to the window system of its
+// own; a moved picture may be painted in hundreds of small ones).
+constexpr std::size_t kShownRects = 16;
 
 // Where the game's picture sits in a window of another size: scaled whole, centred, with bars.
 struct Fit {
@@ -301,7 +304,8 @@ class WindowSurfaceRenderer : public engine::SurfaceRenderer {
         if (!screen) return;
         if (target() == screen) {
             std::vector<SDL_Rect> rects;
-            for (const engine::PixelRect& r : damage) rects.push_back({r.x, r.y, r.w, r.h});
+            for (const engine::PixelRect& r : engine::covering(damage, kShownRects))
+                rects.push_back({r.x, r.y, r.w, r.h});
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
             return;
         }
@@ -351,7 +355,8 @@ engine::SdlRenderer::ShowRects rectanglesShown(SDL_Window* window) {
     return [window, x, target, copy](const std::vector<engine::PixelRect>& rects) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        for (const engine::PixelRect& r : rects) copy(x, target, r.x, h - r.y - r.h, r.w, r.h);
+        for (const engine::PixelRect& r : engine::covering(rects, kShownRects))
+            copy(x, target, r.x, h - r.y - r.h, r.w, r.h);
     };
 }
 

@@ -48,6 +48,19 @@ TEST(Damage, OnlyCallsWithoutAPartnerInTheOtherFrameArePaintedAgain) {
     }
 }
 
+TEST(Damage, AFramePaintedInManyPiecesIsShownInAFewThatCoverThemAll) {
+    std::vector<PixelRect> painted;
+    for (int i = 0; i < 50; ++i) painted.push_back({(i * 37) % 300, (i * 53) % 200, 3 + i % 5, 2 + i % 3});
+    for (const std::size_t most : {std::size_t(1), std::size_t(16), std::size_t(50), std::size_t(80)}) {
+        const std::vector<PixelRect> shown = engine::covering(painted, most);
+        EXPECT_LE(shown.size(), most);
+        for (const PixelRect& r : painted)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const PixelRect& s) { return s.intersect(r) == r; }))
+                << most << ": " << r.x << "," << r.y << " not shown";
+    }
+}
+
 TEST(UniformBlocks, BlocksOfOneColourAreKnownByTheirColourAndTheRestAsMixed) {
     // 8 x 6 texels: red on the left, clear (whatever its colour) on the right, one odd texel in
     // the red, and a bottom row of a new colour in every texel, more than the map tells apart.
