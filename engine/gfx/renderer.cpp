@@ -58,6 +58,20 @@ void snapUprightRectangles(Vertex* v, int count, float height) {
     }
 }
 
+// A hash of what a drawing call draws, eight bytes at a time: every sprite of every frame goes
+// through it.
+class CallHash {
+  public:
+    void mix(std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9e3779b97f4a7c15ull;
+        hash_ ^= hash_ >> 29;
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 1469598103934665603ull;
+};
+
 // Where a call of one upright rectangle of a picture with known uniform blocks lies and what of
 // the picture it shows (see Placement); `v` is snapped already.
 void place(const Texture& texture, Blend blend, const Vertex* v, float height, Placement& out) {
@@ -73,17 +87,18 @@ void place(const Texture& texture, Blend blend, const Vertex* v, float height, P
         if (!std::isfinite(f) || std::abs(f) > 1e6f) return;
     const int x0 = int(left), x1 = int(right), y0 = int(height - high), y1 = int(height - low);
     if (x1 <= x0 || y1 <= y0) return;
-    std::uint64_t look = texture.serial() * 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(blend);
+    CallHash look;
+    look.mix(texture.serial());
+    look.mix(static_cast<std::uint64_t>(blend));
     for (float f : {uLeft, uRight, vTop, vBottom}) {
         std::uint32_t bits;
         std::memcpy(&bits, &f, 4);
-        look = (look ^ bits) * 0x100000001b3ull;
+        look.mix(bits);
     }
-    look = (look ^ (std::uint64_t(c0.r) | std::uint64_t(c0.g) << 8 | std::uint64_t(c0.b) << 16 |
-                    std::uint64_t(c0.a) << 24)) *
-           0x100000001b3ull;
+    look.mix(std::uint64_t(c0.r) | std::uint64_t(c0.g) << 8 | std::uint64_t(c0.b) << 16 |
+             std::uint64_t(c0.a) << 24);
     out.blocks = texture.blocks();
-    out.look = look;
+    out.look = look.value();
     out.at = {x0, y0, x1 - x0, y1 - y0};
     out.flipX = uLeft > uRight;
     out.flipY = vTop > vBottom;
@@ -187,32 +202,27 @@ void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int
         const int top = pixel(std::floor(height - y1)) - 1, bottom = pixel(std::ceil(height - y0)) + 1;
         bounds = {left, top, right - left, bottom - top};
     }
-    // A hash of what the call draws (the texture, the blend and every vertex), eight bytes at a
-    // time: every sprite of every frame goes through it.
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mixIn = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
-        hash ^= hash >> 29;
-    };
-    mixIn(texture ? texture->serial() : 0);
-    mixIn(static_cast<std::uint64_t>(blend));
-    mixIn(static_cast<std::uint64_t>(count));
+    // What the call draws: the texture, the blend and every vertex.
+    CallHash hash;
+    hash.mix(texture ? texture->serial() : 0);
+    hash.mix(static_cast<std::uint64_t>(blend));
+    hash.mix(static_cast<std::uint64_t>(count));
     const auto* bytes = reinterpret_cast<const unsigned char*>(mine);
     const std::size_t size = sizeof(Vertex) * static_cast<std::size_t>(count);
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, 8);
-        mixIn(word);
+        hash.mix(word);
     }
     if (i < size) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + i, size - i);
-        mixIn(word);
+        hash.mix(word);
     }
 
     frame_.calls.push_back({texture, blend, first, count, bounds});
-    keys_.push_back({hash, bounds, {}});
+    keys_.push_back({hash.value(), bounds, {}});
     if (count == 6 && texture && texture->blocks() && uprightRectangle(mine))
         place(*texture, blend, mine, height, keys_.back().placement);
 }
