@@ -12,7 +12,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/director.h"
 #include "engine/gfx/blend.h"
@@ -228,6 +228,19 @@ constexpr std::uint64_t kOtherSizeFrames = 48;
 // A tile of a scaled copy: the picture's serial, the part shown, the size it is shown at, the
 // flips and the tile's column and row.
 using TileKey = std::tuple<std::uint64_t, float, float, float, float, int, int, bool, bool, int, int>;
+// A frame painted in many small rectangles asks for the same tiles again and again: they are found
+// by a hash of every field of their key.
+struct TileKeyHash {
+    std::size_t operator()(const TileKey& key) const {
+        std::size_t h = 0;
+        std::apply(
+            [&h](const auto&... field) {
+                ((h = h * 1000003u ^ std::hash<std::decay_t<decltype(field)>>{}(field)), ...);
+            },
+            key);
+        return h;
+    }
+};
 
 // A part of a picture copied for SDL's rasteriser: the picture's serial and the texels.
 using UploadKey = std::tuple<std::uint64_t, int, int, int, int>;
@@ -280,18 +293,7 @@ struct SurfaceRenderer::Impl {
         std::uint64_t used;   // the tile count when last drawn
         std::uint64_t frame;  // the painted frame it was last drawn in
     };
-    std::map<TileKey, Tile> tiles;
-    // Tiles found lately, by a hash of their key: a frame painted in many small rectangles asks
-    // for the same tiles again and again. Forgotten whenever tiles go.
-    struct Found {
-        TileKey key;
-        std::map<TileKey, Tile>::iterator at;
-        bool valid = false;
-    };
-    std::array<Found, 256> found{};
-    void forgetFound() {
-        for (Found& f : found) f.valid = false;
-    }
+    std::unordered_map<TileKey, Tile, TileKeyHash> tiles;
     std::size_t tileBytes = 0;
     std::uint64_t tilesDrawn = 0;
     std::uint64_t framesPainted = 0;
@@ -401,12 +403,7 @@ struct SurfaceRenderer::Impl {
     SDL_Surface* tile(const SurfaceTexture& t, const Quad& q, int column, int row) {
         const TileKey key{t.serial(), q.sx,    q.sy,    q.sw,   q.sh, q.dst.w,
                           q.dst.h,    q.flipX, q.flipY, column, row};
-        const std::size_t slot = (t.serial() * 31 + std::size_t(q.dst.w) * 7 + std::size_t(q.dst.h) * 13 +
-                                  std::size_t(column) * 101 + std::size_t(row) * 1009) %
-                                 found.size();
-        auto it = found[slot].valid && found[slot].key == key ? found[slot].at : tiles.find(key);
-        if (it != tiles.end()) {
-            found[slot] = {key, it, true};
+        if (auto it = tiles.find(key); it != tiles.end()) {
             it->second.used = ++tilesDrawn;
             it->second.frame = framesPainted;
             return it->second.surface;
@@ -431,7 +428,6 @@ struct SurfaceRenderer::Impl {
     // Drops the longest unused tiles until a quarter of the budget is free (the tile just made
     // is the newest and stays).
     void trimTiles() {
-        forgetFound();
         std::vector<std::pair<std::uint64_t, TileKey>> byUse;
         for (const auto& [key, tile] : tiles) byUse.emplace_back(tile.used, key);
         std::sort(byUse.begin(), byUse.end());
@@ -585,7 +581,6 @@ struct SurfaceRenderer::Impl {
                         it->second.alive = true;
                 });
         }
-        forgetFound();
         std::erase_if(tiles, [&](auto& entry) {
             const auto& [serial, sx, sy, sw, sh, w, h, flipX, flipY, column, row] = entry.first;
             const auto part = sizes.find({serial, sx, sy, sw, sh, flipX, flipY});
